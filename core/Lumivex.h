@@ -6,11 +6,13 @@
 
 #include <windows.h>
 #include <oleauto.h>
+#include <ocidl.h>
 
 #include <cstdint>
 
 #include "core/owners.h"
 #include "primitives/image.h"
+#include "primitives/scratch.h"
 
 class CLumivex {
 public:
@@ -85,6 +87,49 @@ public:
                                                   unsigned char nChannel1,
                                                   unsigned char nChannel2);
 
+    // --- Geometric transforms.
+    HRESULT STDMETHODCALLTYPE TransformFlip(double Completeness, VARIANT_BOOL Vertical);
+    HRESULT STDMETHODCALLTYPE TransformPerspective(double Completeness, VARIANT_BOOL Vertical,
+                                                   double Angle);
+    HRESULT STDMETHODCALLTYPE TransformSkew(double Completeness, VARIANT_BOOL Vertical, double Angle);
+    HRESULT STDMETHODCALLTYPE TransformShift(double Completeness, long X, long Y);
+    HRESULT STDMETHODCALLTYPE TransformRotate(double Completeness, double Angle);
+    HRESULT STDMETHODCALLTYPE TransformResample(double Completeness, long Times);
+    HRESULT STDMETHODCALLTYPE TransformZoom(double Completeness, long Zoom);
+    HRESULT STDMETHODCALLTYPE TransformMirror(double Completeness, double Level, long Type);
+    HRESULT STDMETHODCALLTYPE TransformResize(SAFEARRAY** Output, long Color, long Type);
+    HRESULT STDMETHODCALLTYPE TransformTwirl(double Completeness, double Angle, long Degree);
+    HRESULT STDMETHODCALLTYPE TransformSphere(double Completeness, long CenterX, long CenterY,
+                                              long RadiusX, long RadiusY, double Degree);
+    HRESULT STDMETHODCALLTYPE TransformCylinder(double Completeness, long Center, long Radius,
+                                                double Degree, long Type);
+
+    // --- Overlay drawing.
+    HRESULT STDMETHODCALLTYPE DrawLine(double Completeness, long X1, long Y1, long X2, long Y2,
+                                       long Color, long Alpha, long Size);
+    HRESULT STDMETHODCALLTYPE DrawRectangle(double Completeness, long Left, long Top, long Right,
+                                            long Bottom, long Color, long Alpha, VARIANT_BOOL Solid);
+    HRESULT STDMETHODCALLTYPE DrawEllipse(double Completeness, long Left, long Top, long Right,
+                                          long Bottom, long Color, long Alpha, VARIANT_BOOL Solid);
+    HRESULT STDMETHODCALLTYPE DrawInvRectangle(double Completeness, long Left, long Top, long Right,
+                                               long Bottom, long Color, long Alpha);
+    HRESULT STDMETHODCALLTYPE DrawInvEllipse(double Completeness, long Left, long Top, long Right,
+                                             long Bottom, long Color, long Alpha);
+    HRESULT STDMETHODCALLTYPE DrawImage(double Completeness, long Left, long Top, SAFEARRAY** Image,
+                                        long Color, long Alpha);
+    HRESULT STDMETHODCALLTYPE DrawImagePtr(double Completeness, long Left, long Top,
+                                           unsigned char* Image, long Color, long Alpha);
+    HRESULT STDMETHODCALLTYPE DrawTextA(double Completeness, long Left, long Top, BSTR Text,
+                                        IFontDisp* Font, long Color, long Alpha);
+    HRESULT STDMETHODCALLTYPE DrawText2(double Completeness, long Left, long Top, long Right,
+                                        long Bottom, BSTR Text, IFontDisp* Font, long Color,
+                                        long Alpha);
+    HRESULT STDMETHODCALLTYPE DrawCredits(double Completeness, BSTR Text, IFontDisp* Font,
+                                          long Color, long Alpha, long Type);
+    HRESULT STDMETHODCALLTYPE DrawBorder(double Completeness, long Color, long Size, long Type);
+    HRESULT STDMETHODCALLTYPE DrawMovObject(double Completeness, long Type, long Divisions,
+                                            long Color, long Alpha);
+
     // --- Helpers of the operations (not part of the interface).
 
     // The usable-frame test: pixels held, width and height at least 2.
@@ -135,4 +180,7 @@ private:
     int32_t CellHeight;
     lvx::GdiplusSession GdiplusToken;
     lvx::GdiplusInputBlock GdiplusInput;
+
+    // Scratch blocks of the operations, kept between calls (not in the model).
+    prim::ScratchPool ScratchMemory;
 };
