@@ -59,6 +59,16 @@ void compare(const std::string& op, double target, Body ours, Body reference) {
     }
 }
 
+void compare(const std::string& op, double target, Prepare ours, Prepare reference) {
+    auto body = [](Prepare prepare) {
+        return [prepare](benchmark::State& state, int w, int h) {
+            Call call = prepare(w, h);
+            for (auto _ : state) call();
+        };
+    };
+    compare(op, target, Body(body(ours)), Body(body(reference)));
+}
+
 void single(const std::string& op, Body ours) {
     for (auto& s : kSizes) add("ours/" + op + "/" + sizeName(s[0], s[1]), ours, s[0], s[1]);
 }
