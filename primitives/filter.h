@@ -24,4 +24,15 @@ Status filterFixedAC4(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep
 Status filterBoxAC4(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi,
                     Size mask, Point anchor);
 
+// As filterBoxAC4 with the (2 radius + 1)-square centred on each pixel over
+// src with its edge pixels repeated outward as far as the square reaches,
+// but reading src only inside `roi`: no bordered copy is needed, and memory
+// and time per pixel do not depend on the radius. The means are exact for
+// every radius the sums of this build can hold (StatusMaskSizeError beyond:
+// a radius whose (2 radius + 1)-square of 255s overflows 64 bits in a build
+// without 128-bit integers). StatusBadArgument for a negative radius,
+// StatusNoMemory when the row sums cannot be had; nothing is written then.
+Status filterBoxReplicateAC4(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi,
+                             int32_t radius);
+
 }  // namespace prim

@@ -506,13 +506,18 @@ void medianHistRow16(const MedianHistRow16& r) {
         const int64_t in = x + n < w - 1 ? x + n : w - 1, out = x - 1 - n > 0 ? x - 1 - n : 0;
         const bool moves = x > r.begin && in != out;
         if (x > r.begin) bringTo(in + kAhead);
-        const uint8_t* pin = column(in);
-        const uint8_t* pout = column(out);
-        if (moves)
+        // The columns that enter and leave exist only when the window moves:
+        // at the strip's first pixel the leaving one lies left of the strip.
+        const uint8_t* pin = nullptr;
+        const uint8_t* pout = nullptr;
+        if (moves) {
+            pin = column(in);
+            pout = column(out);
             for (int ch = 0; ch < 3; ++ch)
                 coarse[ch] =
                     _mm256_sub_epi16(_mm256_add_epi16(coarse[ch], widen(pin + kHistCoarse(ch))),
                                      widen(pout + kHistCoarse(ch)));
+        }
         for (int ch = 0; ch < 3; ++ch) {
             const V cs = runningSums(coarse[ch]);
             const int b = firstReaching(cs, target);

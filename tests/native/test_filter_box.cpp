@@ -89,3 +89,36 @@ TEST(FilterBoxAC4, RefusesMasksItCannotPlace) {
               prim::StatusMaskSizeError);
     EXPECT_EQ(dst, before);
 }
+
+// The box mean over repeated edges equals the box mean of a bordered copy
+// whose border repeats the edge pixels, for radii below and beyond the frame.
+TEST(FilterBoxReplicateAC4, EqualsTheMeanOfABorderedCopy) {
+    for (int32_t radius : {0, 1, 2, 7, 50})
+        for (Dims d : filter_test::oddSizes()) {
+            SCOPED_TRACE("radius " + std::to_string(radius) + " size " + std::to_string(d.w) + "x" +
+                         std::to_string(d.h));
+            const int srcStep = 4 * d.w + 4, dstStep = 4 * d.w;
+            const std::vector<uint8_t> src = filter_test::randomBytes(size_t(srcStep) * d.h, 7 + radius);
+            const int bw = d.w + 2 * radius, bh = d.h + 2 * radius;
+            std::vector<uint8_t> bordered(size_t(4) * bw * bh);
+            for (int y = 0; y < bh; ++y)
+                for (int x = 0; x < bw; ++x)
+                    for (int ch = 0; ch < 4; ++ch)
+                        bordered[4 * (size_t(y) * bw + x) + ch] =
+                            src[size_t(filter_test::clampIndex(y - radius, d.h)) * srcStep +
+                                4 * filter_test::clampIndex(x - radius, d.w) + ch];
+            std::vector<uint8_t> want(size_t(dstStep) * d.h, 17), got = want;
+            const prim::Size roi{d.w, d.h};
+            ASSERT_EQ(prim::filterBoxAC4(&bordered[4 * (size_t(radius) * bw + radius)], 4 * bw, want.data(),
+                                         dstStep, roi, prim::Size{2 * radius + 1, 2 * radius + 1},
+                                         prim::Point{radius, radius}),
+                      prim::StatusOk);
+            ASSERT_EQ(prim::filterBoxReplicateAC4(src.data(), srcStep, got.data(), dstStep, roi, radius),
+                      prim::StatusOk);
+            ASSERT_EQ(got, want);
+        }
+    std::vector<uint8_t> src(64, 1), dst(16, 9);
+    EXPECT_EQ(prim::filterBoxReplicateAC4(src.data(), 8, dst.data(), 8, prim::Size{2, 2}, -1),
+              prim::StatusBadArgument);
+    EXPECT_EQ(dst, std::vector<uint8_t>(16, 9));
+}

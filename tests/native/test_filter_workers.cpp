@@ -61,14 +61,54 @@ TEST(FilterWorkers, SmallestFramesRunEveryTypeAndBlend) {
     }
 }
 
-// Sizes whose bordered copy overflows the primitives' 32-bit sizes or any
-// memory: refused (0) with the frame as it was, without a wrapped allocation.
-TEST(FilterWorkers, BlurSizesBeyondMemoryAreRefused) {
-    for (int32_t size : {std::numeric_limits<int32_t>::max(), 1 << 29, (1 << 28) - 2, 1 << 27, 1 << 22}) {
-        std::vector<uint8_t> pixels = frame(3, 2, 1);
+// Sizes whose bordered copy of 4 (w + 2 size)(h + 2 size) bytes would not fit
+// the address space: refused (0) at once with the frame as it was.
+TEST(FilterWorkers, BlurSizesBeyondTheAddressSpaceAreRefused) {
+    for (int32_t size : {std::numeric_limits<int32_t>::max(), 1 << 30}) {
+        std::vector<uint8_t> pixels = frame(97, 97, 1);
         const std::vector<uint8_t> before = pixels;
-        EXPECT_EQ(lvx::ApplyBoxBlur(pixels.data(), 3, 2, 1.0, size), 0) << "size " << size;
+        EXPECT_EQ(lvx::ApplyBoxBlur(pixels.data(), 97, 97, 1.0, size), 0) << "size " << size;
         EXPECT_EQ(pixels, before) << "size " << size;
+    }
+}
+
+// Sizes whose bordered copy would dwarf the frame (up to exabytes) give the
+// means over the repeated edges exactly, in time and memory of the frame's
+// order: each pixel's sum weighs every frame pixel by how often the square
+// covers it through the repeated edges.
+TEST(FilterWorkers, LargeBlurSizesMeanTheRepeatedEdges) {
+    const int w = 13, h = 9;
+    for (int32_t size : {3, 40, 20000, 1 << 22, (1 << 29) - 1}) {
+        for (double c : {1.0, 0.5}) {
+            std::vector<uint8_t> pixels = frame(w, h, uint32_t(size));
+            const std::vector<uint8_t> before = pixels;
+            ASSERT_EQ(lvx::ApplyBoxBlur(pixels.data(), w, h, c, size), 1) << "size " << size;
+            const int64_t n = size;
+            // How many places of the window [p - n, p + n] land on index i of 0..len-1.
+            auto cover = [n](int64_t p, int64_t i, int64_t len) -> unsigned __int128 {
+                const int64_t lo = p - n, hi = p + n;
+                int64_t count = (i >= lo && i <= hi) ? 1 : 0;
+                if (i == 0 && lo < 0) count += -lo;
+                if (i == len - 1 && hi > len - 1) count += hi - (len - 1);
+                return static_cast<unsigned __int128>(count);
+            };
+            const unsigned __int128 area = static_cast<unsigned __int128>(2 * n + 1) * (2 * n + 1);
+            const int a = int((1.0 - c) * 255.0);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    for (int ch = 0; ch < 3; ++ch) {
+                        unsigned __int128 sum = 0;
+                        for (int yy = 0; yy < h; ++yy)
+                            for (int xx = 0; xx < w; ++xx)
+                                sum += cover(x, xx, w) * cover(y, yy, h) * before[4 * (yy * w + xx) + ch];
+                        const int mean = int((sum + area / 2) / area);
+                        const int old = before[4 * (y * w + x) + ch];
+                        const int want = c == 1.0 ? mean : (a * old + (255 - a) * mean + 127) / 255;
+                        ASSERT_NEAR(pixels[4 * (y * w + x) + ch], want, c == 1.0 ? 0 : 1)
+                            << "size " << size << " at " << x << "," << y << " byte " << ch;
+                    }
+            expectAlphaKept(before, pixels);
+        }
     }
 }
 

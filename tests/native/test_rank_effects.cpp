@@ -7,10 +7,13 @@
 #include <cstdint>
 #include <limits>
 #include <random>
+#include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "native/effect_frames.h"
+#include "native/reference.h"
 #include "effects/rank.h"
 #include "primitives/dispatch.h"
 
@@ -207,6 +210,32 @@ TEST_F(RankEffects, LargeSquareMedianRepeatsTheEdges) {
             EXPECT_EQ(f.at(x, y)[0], weightedMedian(x, y)) << x << "," << y;
             EXPECT_EQ(f.at(x, y)[3], src.at(x, y)[3]);
         }
+}
+
+TEST_F(RankEffects, SquareMediansOverSeveralColumnStripsMatchTheReference) {
+    // Frames wider than one strip of columns: every strip after the first
+    // starts inside the frame, and its window reaches into the strip before.
+    for (auto size : {std::tuple{257, 3, 3}, std::tuple{520, 3, 9}}) {
+        const int w = std::get<0>(size), h = std::get<1>(size), type = std::get<2>(size);
+        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h) + ", type " + std::to_string(type));
+        const Frame src = randomFrame(w, h, 29);
+        const Frame want = referenceMedian(src, medianWindow(type));
+        ref::onEveryPath([&] {
+            Frame f = src;
+            lvx::ApplyMedian(f.px.data(), w, h, 1.0, type);
+            expectColoursAndAlpha(f, want, "median");
+        });
+    }
+    // The largest square at a completeness just under the filters' epsilon,
+    // where every code path must agree with the portable one.
+    const Frame src = randomFrame(257, 3, 31);
+    Frame portable = src;
+    lvx::ApplyMedian(portable.px.data(), 257, 3, 0.000999, 127);
+    ref::onEveryPath([&] {
+        Frame f = src;
+        lvx::ApplyMedian(f.px.data(), 257, 3, 0.000999, 127);
+        expectColoursAndAlpha(f, portable, "median 127");
+    });
 }
 
 }  // namespace

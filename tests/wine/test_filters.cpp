@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <random>
+#include <vector>
 
 #include "wine/frames.h"
 
@@ -132,14 +133,23 @@ TEST_F(FilterTest, BlurOfAWhiteLeftColumn) {
     ExpectAlphaKept(frame, out);
 }
 
-TEST_F(FilterTest, BlurSizeZeroNegativeAndBeyondMemory) {
+// A Size whose bordered copy could not exist in this process's address space
+// is refused at once; every smaller one is filtered, however large.
+TEST_F(FilterTest, BlurSizeZeroNegativeAndBeyondTheAddressSpace) {
     const Frame frame = RandomFrame(5, 3, 3);
     EXPECT_EQ(After(frame, &CLumivex::FilterBlur, 1.0, 0).bytes, frame.bytes);
     EXPECT_EQ(After(frame, &CLumivex::FilterBlur, 0.5, 0).bytes, frame.bytes);
     EXPECT_EQ(After(frame, &CLumivex::FilterBlur, 0.5, -3).bytes, frame.bytes);
     EXPECT_EQ(After(frame, &CLumivex::FilterBlur, 1.0, -2147483647L - 1).bytes, frame.bytes);
-    for (long size : {2147483647L, 1L << 28, 1L << 26})
+    std::vector<long> refused = {2147483647L, 1L << 30};
+    std::vector<long> filtered = {16000L};
+    if (sizeof(void*) == 4)
+        refused.push_back(1L << 26);
+    else
+        filtered.push_back(1L << 26);
+    for (long size : refused)
         EXPECT_EQ(After(frame, &CLumivex::FilterBlur, 1.0, size, S_FALSE).bytes, frame.bytes) << size;
+    for (long size : filtered) ExpectAlphaKept(frame, After(frame, &CLumivex::FilterBlur, 1.0, size));
 }
 
 // Below CompletenessFull each colour byte is A / 255 of its value before plus
