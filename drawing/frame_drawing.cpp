@@ -3,48 +3,52 @@
 #include <cstring>
 
 #include "core/numeric.h"
-#include "primitives/scratch.h"
 
 namespace lvx {
 
 namespace {
 
-// Swaps n bytes of a and b through a small block on the stack.
-void SwapBytes(uint8_t* a, uint8_t* b, size_t n) {
-    uint8_t block[256];
-    while (n > 0) {
-        const size_t k = n < sizeof block ? n : sizeof block;
-        std::memcpy(block, a, k);
-        std::memcpy(a, b, k);
-        std::memcpy(b, block, k);
-        a += k;
-        b += k;
-        n -= k;
+constexpr uint32_t kColourBytes = 0x00FFFFFFu;  // byte 3 is the high byte of a word
+
+// Swaps the n bytes (a multiple of 4) of two distinct rows word by word, with
+// `keep` applied to every word moved, so that the loop runs in vector
+// registers: one read and one write of every byte, and no memory to allocate.
+void SwapRows(uint8_t* __restrict a, uint8_t* __restrict b, size_t n, uint32_t keep) {
+    for (size_t i = 0; i < n; i += 4) {
+        uint32_t x, y;
+        std::memcpy(&x, a + i, 4);
+        std::memcpy(&y, b + i, 4);
+        y &= keep;
+        x &= keep;
+        std::memcpy(a + i, &y, 4);
+        std::memcpy(b + i, &x, 4);
     }
+}
+
+// Swaps memory row i with row height - 1 - i for every i below height / 2.
+void TurnRows(uint8_t* pixels, int32_t width, int32_t height, uint32_t keep) {
+    const size_t rowBytes = size_t{4} * static_cast<uint32_t>(width);
+    uint8_t* top = pixels;
+    uint8_t* bottom = pixels + (static_cast<size_t>(height) - 1) * rowBytes;
+    for (int32_t i = 0; i < height / 2; ++i, top += rowBytes, bottom -= rowBytes)
+        SwapRows(top, bottom, rowBytes, keep);
 }
 
 }  // namespace
 
-void FlipRowsThrough(uint8_t* pixels, int32_t width, int32_t height, uint8_t* row) {
-    if (pixels == nullptr || width <= 0 || height <= 1) return;
-    const size_t rowBytes = size_t{4} * static_cast<uint32_t>(width);
-    uint8_t* top = pixels;
-    uint8_t* bottom = pixels + (static_cast<size_t>(height) - 1) * rowBytes;
-    for (int32_t i = 0; i < height / 2; ++i, top += rowBytes, bottom -= rowBytes) {
-        if (row) {
-            std::memcpy(row, top, rowBytes);
-            std::memcpy(top, bottom, rowBytes);
-            std::memcpy(bottom, row, rowBytes);
-        } else {
-            SwapBytes(top, bottom, rowBytes);
-        }
-    }
-}
-
 void FlipRowsVertical(uint8_t* pixels, int32_t width, int32_t height) {
     if (pixels == nullptr || width <= 0 || height <= 1) return;
-    prim::Scratch<uint8_t> row(uint64_t{4} * static_cast<uint32_t>(width));
-    FlipRowsThrough(pixels, width, height, row.get());
+    TurnRows(pixels, width, height, 0xFFFFFFFFu);
+}
+
+void FlipRowsClearAlpha(uint8_t* pixels, int32_t width, int32_t height) {
+    if (pixels == nullptr || width <= 0 || height <= 0) return;
+    TurnRows(pixels, width, height, kColourBytes);
+    if (height % 2 != 0) {
+        const size_t rowBytes = size_t{4} * static_cast<uint32_t>(width);
+        ClearAlphaChannel(pixels + static_cast<size_t>(height / 2) * rowBytes,
+                          static_cast<int64_t>(rowBytes));
+    }
 }
 
 void ClearAlphaChannel(uint8_t* pixels, int64_t byteCount) {
@@ -54,7 +58,7 @@ void ClearAlphaChannel(uint8_t* pixels, int64_t byteCount) {
     for (size_t i = 0; i < count; ++i) {
         uint32_t v;
         std::memcpy(&v, pixels + 4 * i, 4);
-        v &= 0x00FFFFFFu;  // byte 3 is the high byte of a little-endian word
+        v &= kColourBytes;
         std::memcpy(pixels + 4 * i, &v, 4);
     }
 }

@@ -8,14 +8,13 @@
 namespace lvx {
 
 // Swaps memory row i with row height - 1 - i for every i below height / 2
-// (the middle row of an odd height stays), through a scratch row; when the
-// scratch row cannot be had the rows are swapped in place, so the turn
-// always completes. Applied twice it restores the frame.
+// (the middle row of an odd height stays). The rows are swapped in place, so
+// the turn needs no memory and always completes; applied twice it restores
+// the frame.
 void FlipRowsVertical(uint8_t* pixels, int32_t width, int32_t height);
 
-// The same turn through the caller's row of 4 * width bytes, or in place
-// when row is NULL.
-void FlipRowsThrough(uint8_t* pixels, int32_t width, int32_t height, uint8_t* row);
+// FlipRowsVertical and ClearAlphaChannel of the whole frame in one pass.
+void FlipRowsClearAlpha(uint8_t* pixels, int32_t width, int32_t height);
 
 // Byte 3 of every whole 4-byte pixel within the first byteCount bytes
 // becomes 0; a byteCount below 4 does nothing.

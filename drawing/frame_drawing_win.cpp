@@ -25,8 +25,8 @@ void CLumivex::BeginFrameDrawing() {
 void CLumivex::EndFrameDrawing() {
     FrameBitmap.reset();
     if (FramePixels == nullptr) return;
-    lvx::FlipRowsVertical(FramePixels, FrameWidth, FrameHeight);
-    lvx::ClearAlphaChannel(FramePixels, FrameByteSize);
+    // The rows turned back and every alpha byte cleared in one pass.
+    lvx::FlipRowsClearAlpha(FramePixels, FrameWidth, FrameHeight);
 }
 
 namespace lvx {
