@@ -63,8 +63,10 @@ bool AlphasZero(const Frame& f) {
 class OleFont {
 public:
     OleFont(const wchar_t* face, int points) {
-        FONTDESC desc = {sizeof(FONTDESC), const_cast<LPOLESTR>(face), {points * 10000LL},
-                         FW_NORMAL, ANSI_CHARSET, FALSE, FALSE, FALSE};
+        CY size;
+        size.int64 = points * 10000LL;
+        FONTDESC desc = {sizeof(FONTDESC), const_cast<LPOLESTR>(face), size, FW_NORMAL,
+                         ANSI_CHARSET, FALSE, FALSE, FALSE};
         OleCreateFontIndirect(&desc, IID_IFontDisp, font_.outVoid());
     }
     IFontDisp* get() const { return font_.get(); }
@@ -73,19 +75,35 @@ private:
     lvx::ComPtr<IFontDisp> font_;
 };
 
-// An automation object that is no font: it answers IUnknown and IDispatch only.
-class NotAFont : public IDispatch {
+// An automation object in a host font's place: it offers IFont only when
+// asked to, and its get_hFont answers `hFontResult` with `handle`.
+class FontStandIn : public IDispatch, public IFont {
 public:
+    explicit FontStandIn(bool offersIFont, HRESULT hFontResult = S_OK, HFONT handle = nullptr)
+        : offersIFont_(offersIFont), hFontResult_(hFontResult), handle_(handle) {}
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
         if (out == nullptr) return E_POINTER;
         *out = nullptr;
-        if (iid != IID_IUnknown && iid != IID_IDispatch) return E_NOINTERFACE;
-        *out = this;
+        if (iid == IID_IUnknown || iid == IID_IDispatch)
+            *out = static_cast<IDispatch*>(this);
+        else if (iid == IID_IFont && offersIFont_)
+            *out = static_cast<IFont*>(this);
+        else
+            return E_NOINTERFACE;
         AddRef();
         return S_OK;
     }
     ULONG STDMETHODCALLTYPE AddRef() override { return ++refs; }
     ULONG STDMETHODCALLTYPE Release() override { return --refs; }
+    IFontDisp* asFontDisp() { return reinterpret_cast<IFontDisp*>(static_cast<IDispatch*>(this)); }
+    ULONG refs = 1;
+
+    HRESULT STDMETHODCALLTYPE get_hFont(HFONT* font) override {
+        *font = handle_;
+        return hFontResult_;
+    }
+
+    // Nothing else is implemented.
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
@@ -95,9 +113,41 @@ public:
                                      EXCEPINFO*, UINT*) override {
         return E_NOTIMPL;
     }
-    IFontDisp* asFont() { return reinterpret_cast<IFontDisp*>(static_cast<IDispatch*>(this)); }
-    ULONG refs = 1;
+    HRESULT STDMETHODCALLTYPE get_Name(BSTR*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE put_Name(BSTR) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE get_Size(CY*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE put_Size(CY) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE get_Bold(WINBOOL*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE put_Bold(WINBOOL) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE get_Italic(WINBOOL*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE put_Italic(WINBOOL) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE get_Underline(WINBOOL*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE put_Underline(WINBOOL) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE get_Strikethrough(WINBOOL*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE put_Strikethrough(WINBOOL) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE get_Weight(SHORT*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE put_Weight(SHORT) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE get_Charset(SHORT*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE put_Charset(SHORT) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Clone(IFont**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE IsEqual(IFont*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SetRatio(LONG, LONG) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE QueryTextMetrics(TEXTMETRICOLE*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE AddRefHfont(HFONT) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE ReleaseHfont(HFONT) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SetHdc(HDC) override { return E_NOTIMPL; }
+
+private:
+    bool offersIFont_;
+    HRESULT hFontResult_;
+    HFONT handle_;
 };
+
+// References held on a COM object right now.
+ULONG RefsOf(IUnknown* object) {
+    object->AddRef();
+    return object->Release();
+}
 
 class Drawing : public testing_frames::ControlTest {
 protected:
@@ -240,7 +290,9 @@ TEST_F(Drawing, HugeCoordinatesAndSizesNeitherCrashNorStall) {
         EXPECT_LT(ms, 2000.0) << k.name;
         EXPECT_TRUE(AlphasZero(g)) << k.name;
         const int ink = InkOf(f, g).count;
-        if (k.ink >= 0) EXPECT_EQ(ink, k.ink) << k.name;
+        if (k.ink >= 0) {
+            EXPECT_EQ(ink, k.ink) << k.name;
+        }
         if (k.ink == -2) {
             Frame ref = After(f, [&] { return control->DrawLine(1, -10, -10, 60, 60, kRed, 255, 3); });
             EXPECT_EQ(g.bytes, ref.bytes) << k.name;
@@ -274,10 +326,10 @@ TEST_F(Drawing, TextLandsAtItsOriginInEveryKindOfFont) {
 TEST_F(Drawing, AFontObjectWithoutIFontAnswersFalseWithTheFrameRestored) {
     const Frame f = RandomFrame(30, 21, 5);
     lvx::BstrOwner text(L"Hello");
-    NotAFont notAFont;
+    FontStandIn notAFont(false);
     for (int op = 0; op < 3; ++op) {
         Load(f);
-        IFontDisp* font = notAFont.asFont();
+        IFontDisp* font = notAFont.asFontDisp();
         const HRESULT hr =
             op == 0   ? control->DrawTextA(1, 2, 2, text.get(), font, kRed, 255)
             : op == 1 ? control->DrawText2(1, 2, 2, 20, 15, text.get(), font, kRed, 255)
@@ -288,6 +340,28 @@ TEST_F(Drawing, AFontObjectWithoutIFontAnswersFalseWithTheFrameRestored) {
         EXPECT_TRUE(AlphasZero(g)) << op;
         EXPECT_EQ(notAFont.refs, 1u) << op;
     }
+}
+
+TEST_F(Drawing, AFontHandleThatCannotBeReadFallsBackToTheScreenFont) {
+    const Frame f = Plain(120, 40);
+    lvx::BstrOwner text(L"Hello");
+    auto draw = [&](IFontDisp* font) {
+        return After(f, [&] { return control->DrawTextA(1, 5, 5, text.get(), font, kRed, 255); });
+    };
+    const Frame screen = draw(nullptr);
+    ASSERT_FALSE(InkOf(f, screen).empty());
+    FontStandIn failing(true, E_FAIL), unreadable(true, S_OK, reinterpret_cast<HFONT>(0x5A5A0));
+    for (FontStandIn* font : {&failing, &unreadable}) {
+        EXPECT_EQ(draw(font->asFontDisp()).bytes, screen.bytes);
+        EXPECT_EQ(font->refs, 1u);
+    }
+    // A real font of its own size draws in its own font, and its reference
+    // count comes back.
+    OleFont large(L"DejaVu Sans", 28);
+    const ULONG refs = RefsOf(large.get());
+    const Frame g = draw(large.get());
+    EXPECT_GT(InkOf(f, g).bottom - InkOf(f, g).top, InkOf(f, screen).bottom - InkOf(f, screen).top);
+    EXPECT_EQ(RefsOf(large.get()), refs);
 }
 
 TEST_F(Drawing, StretchedTextFillsItsRectangleAndMirrors) {
@@ -330,6 +404,41 @@ TEST_F(Drawing, StretchedTextIntoARectangleUnderTwoPixelsKeepsEveryByte) {
     });
     EXPECT_TRUE(ColoursEqual(g, f));
     EXPECT_TRUE(AlphasZero(g));
+}
+
+// The time GDI+ takes over a full frame beside the time of the bracket alone,
+// best of a few runs each (the machine is shared; the figures are reported).
+TEST_F(Drawing, LibraryDrawingTimeOnAFullFrame) {
+    const Frame f = RandomFrame(800, 600, 9);
+    Load(f);
+    lvx::BstrOwner text(L"Lumivex overlay text");
+    OleFont font(L"DejaVu Sans", 24);
+    auto best = [](auto call) {
+        double fastest = 1e30;
+        for (int i = 0; i < 20; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            call();
+            fastest = std::min(fastest, std::chrono::duration<double, std::micro>(
+                                            std::chrono::steady_clock::now() - start)
+                                            .count());
+        }
+        return fastest;
+    };
+    const double bracket = best([&] {
+        control->BeginFrameDrawing();
+        control->EndFrameDrawing();
+    });
+    const double line = best([&] { control->DrawLine(1, 0, 0, 799, 599, kRed, 255, 3); });
+    const double ellipse = best([&] {
+        control->DrawEllipse(1, 100, 100, 700, 500, kRed, 128, VARIANT_TRUE);
+    });
+    const double textA = best([&] {
+        control->DrawTextA(1, 40, 40, text.get(), font.get(), kRed, 255);
+    });
+    std::printf("800x600 best of 20: bracket %.0f us, DrawLine %.0f us, DrawEllipse %.0f us, "
+                "DrawTextA %.0f us\n",
+                bracket, line, ellipse, textA);
+    for (double us : {bracket, line, ellipse, textA}) EXPECT_LT(us, 1e6);
 }
 
 // --- Credits.
