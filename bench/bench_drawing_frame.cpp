@@ -23,7 +23,7 @@ bench::Call DrawingFrame(int w, int h) {
     const size_t bytes = size_t{4} * w * h;
     auto frame = RandomFrame(bytes, 1);
     return [frame, w, h] {
-        lvx::FlipRowsVertical(frame.get(), w, h);   // BeginFrameDrawing
+        lvx::FlipRowsVertical(frame.get(), w, h);    // BeginFrameDrawing
         lvx::FlipRowsClearAlpha(frame.get(), w, h);  // EndFrameDrawing
         benchmark::ClobberMemory();
     };

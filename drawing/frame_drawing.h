@@ -41,9 +41,9 @@ ShapeRect ShapeRectOf(int32_t left, int32_t top, int32_t right, int32_t bottom);
 namespace lvx {
 
 // Each edge of a rectangle (x, y, w, h; w or h may be negative) moved into
-// -margin .. size + margin of its axis (marginX across, marginY down), so that GDI+ gets small coordinates.
-// The part inside the frame stays the same for straight-edged shapes, and
-// for ellipses whose box reaches less than the margin beyond the frame.
+// -margin .. size + margin of its axis (marginX across, marginY down), so that GDI+ gets small
+// coordinates. The part inside the frame stays the same for straight-edged shapes, and for ellipses
+// whose box reaches less than the margin beyond the frame.
 struct ClampedRect {
     int32_t x, y, w, h;
 };

@@ -17,9 +17,9 @@ void CLumivex::BeginFrameDrawing() {
     // operation draws nothing; the rows still turn back at the end.
     FrameBitmap.reset(new (std::nothrow) lvx::FrameBitmapHolder);
     if (!FrameBitmap) return;
-    FrameBitmap->lastStatus = GdipCreateBitmapFromScan0(FrameWidth, FrameHeight, FrameStride,
-                                                        PixelFormat32bppRGB, FramePixels,
-                                                        &FrameBitmap->bitmap);
+    FrameBitmap->lastStatus =
+        GdipCreateBitmapFromScan0(FrameWidth, FrameHeight, FrameStride, PixelFormat32bppRGB,
+                                  FramePixels, &FrameBitmap->bitmap);
 }
 
 void CLumivex::EndFrameDrawing() {

@@ -56,9 +56,8 @@ HRESULT STDMETHODCALLTYPE CLumivex::DrawEllipse(double Completeness, long Left, 
     if (!HasUsableFrame()) return S_FALSE;
     const double c = lvx::OperationCompleteness(Completeness);
     const lvx::ShapeRect s = lvx::ShapeRectOf(Left, Top, Right, Bottom);
-    const lvx::ClampedRect r =
-        lvx::ClampRectEdges(s.x, s.y, s.w, s.h, FrameWidth, FrameHeight, kEllipseMargin,
-                            kEllipseMargin);
+    const lvx::ClampedRect r = lvx::ClampRectEdges(s.x, s.y, s.w, s.h, FrameWidth, FrameHeight,
+                                                   kEllipseMargin, kEllipseMargin);
     lvx::PenOwner pen;
     lvx::BrushOwner brush;
     lvx::FrameDrawingScope frame(*this);
@@ -68,8 +67,7 @@ HRESULT STDMETHODCALLTYPE CLumivex::DrawEllipse(double Completeness, long Left, 
     const Gdiplus::ARGB argb = lvx::DrawingArgb(Color, Alpha, c);
     GdipCreatePen1(argb, 1.0f, Gdiplus::UnitWorld, pen.out());
     GdipCreateSolidFill(argb, reinterpret_cast<Gdiplus::GpSolidFill**>(brush.out()));
-    if (Solid == VARIANT_TRUE)
-        GdipFillEllipseI(graphics.get(), brush.get(), r.x, r.y, r.w, r.h);
+    if (Solid == VARIANT_TRUE) GdipFillEllipseI(graphics.get(), brush.get(), r.x, r.y, r.w, r.h);
     GdipDrawEllipseI(graphics.get(), pen.get(), r.x, r.y, r.w, r.h);
     return S_OK;
 }
@@ -104,9 +102,8 @@ HRESULT STDMETHODCALLTYPE CLumivex::DrawInvEllipse(double Completeness, long Lef
     if (!HasUsableFrame()) return S_FALSE;
     const double c = lvx::OperationCompleteness(Completeness);
     const lvx::ShapeRect s = lvx::ShapeRectOf(Left, Top, Right, Bottom);
-    const lvx::ClampedRect r =
-        lvx::ClampRectEdges(s.x, s.y, s.w - 1, s.h - 1, FrameWidth, FrameHeight, kEllipseMargin,
-                            kEllipseMargin);
+    const lvx::ClampedRect r = lvx::ClampRectEdges(s.x, s.y, s.w - 1, s.h - 1, FrameWidth,
+                                                   FrameHeight, kEllipseMargin, kEllipseMargin);
     lvx::BrushOwner brush;
     lvx::PathOwner path;
     lvx::RegionOwner region;

@@ -39,10 +39,11 @@ private:
 struct TextRun {
     const WCHAR* chars;
     INT length;
-    explicit TextRun(BSTR text)
-        : chars(text ? text : L""),
-          length(static_cast<INT>(text ? (SysStringLen(text) > INT_MAX ? INT_MAX : SysStringLen(text))
-                                       : 0)) {}
+    explicit TextRun(BSTR text) : chars(text ? text : L""), length(LengthOf(text)) {}
+    static INT LengthOf(BSTR text) {
+        const UINT n = SysStringLen(text);  // 0 for NULL
+        return n > INT_MAX ? INT_MAX : static_cast<INT>(n);
+    }
 };
 
 void CreateBrush(Gdiplus::ARGB argb, lvx::BrushOwner& brush) {
@@ -59,11 +60,12 @@ Gdiplus::RectF MeasureText(const TextDrawing& t, const TextRun& run, float x, fl
     return box;
 }
 
-// Draws the text from (x, y), unless its box lies wholly outside the frame:
-// GDI+ under Wine fails on glyphs placed near the ends of the int range.
+// Draws the text from (x, y), unless its box (measured at the origin (0, 0))
+// lies wholly outside the frame: GDI+ under Wine fails on glyphs placed near
+// the ends of the int range.
 void DrawTextAt(const TextDrawing& t, const TextRun& run, float x, float y,
-                const lvx::BrushOwner& brush, int32_t frameWidth, int32_t frameHeight) {
-    const Gdiplus::RectF box = MeasureText(t, run, 0.0f, 0.0f);
+                const Gdiplus::RectF& box, const lvx::BrushOwner& brush, int32_t frameWidth,
+                int32_t frameHeight) {
     const double slack = 16.0 + box.Height;  // glyphs may reach a little past their box
     const double left = double(x) + box.X, top = double(y) + box.Y;
     if (left + box.Width + slack < 0.0 || left - slack > frameWidth) return;
@@ -82,8 +84,9 @@ HRESULT STDMETHODCALLTYPE CLumivex::DrawTextA(double Completeness, long Left, lo
     TextDrawing t(*this, Font);
     if (!t.isFont()) return S_FALSE;
     CreateBrush(lvx::DrawingArgb(Color, Alpha, c), brush);
-    DrawTextAt(t, TextRun(Text), static_cast<float>(Left), static_cast<float>(Top), brush,
-               FrameWidth, FrameHeight);
+    const TextRun run(Text);
+    DrawTextAt(t, run, static_cast<float>(Left), static_cast<float>(Top),
+               MeasureText(t, run, 0.0f, 0.0f), brush, FrameWidth, FrameHeight);
     return S_OK;
 }
 
@@ -134,6 +137,6 @@ HRESULT STDMETHODCALLTYPE CLumivex::DrawCredits(double Completeness, BSTR Text, 
     const lvx::CreditsPose pose = lvx::CreditsPoseOf(
         Type, c, Alpha, FrameWidth, FrameHeight, lvx::TextBox{box.X, box.Y, box.Width, box.Height});
     CreateBrush(lvx::ArgbOf(Color, pose.alpha), brush);
-    DrawTextAt(t, run, pose.x, pose.y, brush, FrameWidth, FrameHeight);
+    DrawTextAt(t, run, pose.x, pose.y, box, brush, FrameWidth, FrameHeight);
     return S_OK;
 }

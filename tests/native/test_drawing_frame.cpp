@@ -42,8 +42,8 @@ TEST(FlipRows, TurnsEveryRowKeepsAnOddMiddleAndRestoresWhenRepeated) {
 
 TEST(ClearAlpha, ClearsByteThreeOfWholePixelsWithinTheCount) {
     const std::vector<uint8_t> f = RandomBytes(64, 1);
-    for (int64_t count : {int64_t{-4}, int64_t{0}, int64_t{3}, int64_t{4}, int64_t{30},
-                          int64_t{60}}) {
+    for (int64_t count :
+         {int64_t{-4}, int64_t{0}, int64_t{3}, int64_t{4}, int64_t{30}, int64_t{60}}) {
         std::vector<uint8_t> g = f;
         lvx::ClearAlphaChannel(g.data(), count);
         for (size_t i = 0; i < g.size(); ++i) {

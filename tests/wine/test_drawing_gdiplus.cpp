@@ -4,9 +4,9 @@
 #include <olectl.h>
 
 #include <chrono>
-#include <functional>
 #include <climits>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "drawing/frame_drawing.h"
@@ -65,8 +65,14 @@ public:
     OleFont(const wchar_t* face, int points) {
         CY size;
         size.int64 = points * 10000LL;
-        FONTDESC desc = {sizeof(FONTDESC), const_cast<LPOLESTR>(face), size, FW_NORMAL,
-                         ANSI_CHARSET, FALSE, FALSE, FALSE};
+        FONTDESC desc = {sizeof(FONTDESC),
+                         const_cast<LPOLESTR>(face),
+                         size,
+                         FW_NORMAL,
+                         ANSI_CHARSET,
+                         FALSE,
+                         FALSE,
+                         FALSE};
         OleCreateFontIndirect(&desc, IID_IFontDisp, font_.outVoid());
     }
     IFontDisp* get() const { return font_.get(); }
@@ -109,8 +115,8 @@ public:
     HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
         return E_NOTIMPL;
     }
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*,
-                                     EXCEPINFO*, UINT*) override {
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*,
+                                     UINT*) override {
         return E_NOTIMPL;
     }
     HRESULT STDMETHODCALLTYPE get_Name(BSTR*) override { return E_NOTIMPL; }
@@ -161,6 +167,7 @@ protected:
 };
 
 constexpr long kRed = 0x0000FF;  // COLORREF: red in the low byte
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 TEST_F(Drawing, WithoutAFrameEveryOperationAnswersFalse) {
     lvx::BstrOwner text(L"x");
@@ -197,9 +204,8 @@ TEST_F(Drawing, LinesLandInPictureRowsWithTheDrawingAlpha) {
         long alpha;
         int red;
     };
-    for (Case k : {Case{1.0, 255, 255}, Case{0.5, 255, 127}, Case{1.0, 256, 0},
-                   Case{1.0, -1, 255}, Case{0.0, 255, 0},
-                   Case{std::numeric_limits<double>::quiet_NaN(), 255, 0}}) {
+    for (Case k : {Case{1.0, 255, 255}, Case{0.5, 255, 127}, Case{1.0, 256, 0}, Case{1.0, -1, 255},
+                   Case{0.0, 255, 0}, Case{kNaN, 255, 0}}) {
         const Frame f = Plain(16, 8);
         Frame g = After(f, [&] { return control->DrawLine(k.c, 0, 2, 16, 2, kRed, k.alpha, 1); });
         EXPECT_NEAR(g.at(8, 2)[2], k.red, 1) << k.c << " " << k.alpha;
@@ -245,8 +251,9 @@ TEST_F(Drawing, InverseShapesPaintOutsideOnlyAndAllOfAFrameTheyMiss) {
     EXPECT_EQ(g.at(39, 29)[2], 255);
     EXPECT_EQ(g.at(20, 15)[2], 0);
     EXPECT_TRUE(AlphasZero(g));
-    for (auto draw : {+[](CLumivex* c) { return c->DrawInvEllipse(1, 100, 100, 200, 200, kRed, 255); },
-                      +[](CLumivex* c) { return c->DrawInvRectangle(1, -90, -90, -50, -50, kRed, 255); }}) {
+    for (auto draw :
+         {+[](CLumivex* c) { return c->DrawInvEllipse(1, 100, 100, 200, 200, kRed, 255); },
+          +[](CLumivex* c) { return c->DrawInvRectangle(1, -90, -90, -50, -50, kRed, 255); }}) {
         g = After(f, [&] { return draw(control); });
         EXPECT_EQ(InkOf(f, g).count, 40 * 30);
     }
@@ -268,25 +275,50 @@ TEST_F(Drawing, HugeCoordinatesAndSizesNeitherCrashNorStall) {
         {"pen", [](CLumivex* c) { return c->DrawLine(1, 0, 24, 64, 24, kRed, 255, M); }, 64 * 48},
         {"negative pen", [](CLumivex* c) { return c->DrawLine(1, 0, 0, 9, 9, kRed, 255, m); }, -1},
         {"far line", [](CLumivex* c) { return c->DrawLine(1, m, 0, m, 10, kRed, 255, 5); }, 0},
-        {"ellipse", [](CLumivex* c) { return c->DrawEllipse(1, m, m, M, M, kRed, 255, VARIANT_TRUE); },
+        {"ellipse",
+         [](CLumivex* c) { return c->DrawEllipse(1, m, m, M, M, kRed, 255, VARIANT_TRUE); },
          64 * 48},
         {"big ellipse",
-         [](CLumivex* c) { return c->DrawEllipse(1, -1000000, -1000000, 1000000, 1000000, kRed, 255, 0); },
+         [](CLumivex* c) {
+             return c->DrawEllipse(1, -1000000, -1000000, 1000000, 1000000, kRed, 255, 0);
+         },
          0},
-        {"inverse rectangle", [](CLumivex* c) { return c->DrawInvRectangle(1, m, m, M, M, kRed, 255); }, 0},
-        {"inverse ellipse", [](CLumivex* c) { return c->DrawInvEllipse(1, m, m, M, M, kRed, 255); }, 0},
-        {"text", [&](CLumivex* c) { return c->DrawTextA(1, M, m, text.get(), font.get(), kRed, 255); }, 0},
+        {"inverse rectangle",
+         [](CLumivex* c) { return c->DrawInvRectangle(1, m, m, M, M, kRed, 255); }, 0},
+        {"inverse ellipse", [](CLumivex* c) { return c->DrawInvEllipse(1, m, m, M, M, kRed, 255); },
+         0},
+        {"text",
+         [&](CLumivex* c) { return c->DrawTextA(1, M, m, text.get(), font.get(), kRed, 255); }, 0},
         {"stretched text",
-         [&](CLumivex* c) { return c->DrawText2(1, m, m, M, M, text.get(), font.get(), kRed, 255); }, -1},
+         [&](CLumivex* c) {
+             return c->DrawText2(1, m, m, M, M, text.get(), font.get(), kRed, 255);
+         },
+         -1},
         {"mirrored text",
-         [&](CLumivex* c) { return c->DrawText2(1, M, M, m, m, text.get(), font.get(), kRed, 255); }, -1},
-        {"credits", [&](CLumivex* c) { return c->DrawCredits(1, text.get(), font.get(), kRed, M, m); }, -1},
+         [&](CLumivex* c) {
+             return c->DrawText2(1, M, M, m, m, text.get(), font.get(), kRed, 255);
+         },
+         -1},
+        {"credits",
+         [&](CLumivex* c) { return c->DrawCredits(1, text.get(), font.get(), kRed, M, m); }, -1},
+        // A NaN Completeness counts as 0: no opacity, or the credit not yet in.
+        {"NaN text",
+         [&](CLumivex* c) {
+             return c->DrawText2(kNaN, 0, 0, 60, 40, text.get(), font.get(), kRed, 255);
+         },
+         0},
+        {"NaN credits",
+         [&](CLumivex* c) { return c->DrawCredits(kNaN, text.get(), font.get(), kRed, 255, 5101); },
+         0},
+        {"NaN ellipse",
+         [](CLumivex* c) { return c->DrawInvEllipse(kNaN, 5, 5, 50, 40, kRed, 255); }, 0},
     };
     for (const Case& k : cases) {
         const auto start = std::chrono::steady_clock::now();
         const Frame g = After(f, [&] { return k.call(control); });
         const double ms =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
         EXPECT_LT(ms, 2000.0) << k.name;
         EXPECT_TRUE(AlphasZero(g)) << k.name;
         const int ink = InkOf(f, g).count;
@@ -294,7 +326,8 @@ TEST_F(Drawing, HugeCoordinatesAndSizesNeitherCrashNorStall) {
             EXPECT_EQ(ink, k.ink) << k.name;
         }
         if (k.ink == -2) {
-            Frame ref = After(f, [&] { return control->DrawLine(1, -10, -10, 60, 60, kRed, 255, 3); });
+            Frame ref =
+                After(f, [&] { return control->DrawLine(1, -10, -10, 60, 60, kRed, 255, 3); });
             EXPECT_EQ(g.bytes, ref.bytes) << k.name;
         }
     }
@@ -308,7 +341,8 @@ TEST_F(Drawing, TextLandsAtItsOriginInEveryKindOfFont) {
     OleFont font(L"DejaVu Sans", 14);
     ASSERT_NE(font.get(), nullptr);
     for (IFontDisp* face : {font.get(), static_cast<IFontDisp*>(nullptr)}) {
-        Frame g = After(f, [&] { return control->DrawTextA(1, 30, 10, text.get(), face, kRed, 255); });
+        Frame g =
+            After(f, [&] { return control->DrawTextA(1, 30, 10, text.get(), face, kRed, 255); });
         const Ink ink = InkOf(f, g);
         ASSERT_FALSE(ink.empty());
         EXPECT_GE(ink.left, 30);
@@ -318,9 +352,12 @@ TEST_F(Drawing, TextLandsAtItsOriginInEveryKindOfFont) {
         EXPECT_TRUE(AlphasZero(g));
     }
     // Completeness scales the opacity: nothing shows at 0.
-    EXPECT_TRUE(InkOf(f, After(f, [&] {
-                    return control->DrawTextA(0, 30, 10, text.get(), font.get(), kRed, 255);
-                })).empty());
+    EXPECT_TRUE(InkOf(f, After(f,
+                               [&] {
+                                   return control->DrawTextA(0, 30, 10, text.get(), font.get(),
+                                                             kRed, 255);
+                               }))
+                    .empty());
 }
 
 TEST_F(Drawing, AFontObjectWithoutIFontAnswersFalseWithTheFrameRestored) {
@@ -330,10 +367,10 @@ TEST_F(Drawing, AFontObjectWithoutIFontAnswersFalseWithTheFrameRestored) {
     for (int op = 0; op < 3; ++op) {
         Load(f);
         IFontDisp* font = notAFont.asFontDisp();
-        const HRESULT hr =
-            op == 0   ? control->DrawTextA(1, 2, 2, text.get(), font, kRed, 255)
-            : op == 1 ? control->DrawText2(1, 2, 2, 20, 15, text.get(), font, kRed, 255)
-                      : control->DrawCredits(0.5, text.get(), font, kRed, 255, 5101);
+        const HRESULT hr = op == 0 ? control->DrawTextA(1, 2, 2, text.get(), font, kRed, 255)
+                           : op == 1
+                               ? control->DrawText2(1, 2, 2, 20, 15, text.get(), font, kRed, 255)
+                               : control->DrawCredits(0.5, text.get(), font, kRed, 255, 5101);
         EXPECT_EQ(hr, S_FALSE) << op;
         const Frame g = Read();
         EXPECT_TRUE(ColoursEqual(g, f)) << op;
@@ -368,9 +405,8 @@ TEST_F(Drawing, StretchedTextFillsItsRectangleAndMirrors) {
     const Frame f = Plain(100, 60);
     lvx::BstrOwner text(L"Wide");
     OleFont font(L"DejaVu Sans", 12);
-    const Frame g = After(f, [&] {
-        return control->DrawText2(1, 10, 5, 90, 55, text.get(), font.get(), kRed, 255);
-    });
+    const Frame g = After(
+        f, [&] { return control->DrawText2(1, 10, 5, 90, 55, text.get(), font.get(), kRed, 255); });
     const Ink ink = InkOf(f, g);
     // The measured box (with its margins) lands on the rectangle.
     EXPECT_GE(ink.left, 10);
@@ -381,9 +417,8 @@ TEST_F(Drawing, StretchedTextFillsItsRectangleAndMirrors) {
     EXPECT_GT(ink.bottom - ink.top, 25);
     // Right < Left mirrors left to right within the same columns (Wine's GDI+
     // sets mirrored glyphs lower, so rows are not compared).
-    Frame m = After(f, [&] {
-        return control->DrawText2(1, 90, 5, 10, 55, text.get(), font.get(), kRed, 255);
-    });
+    Frame m = After(
+        f, [&] { return control->DrawText2(1, 90, 5, 10, 55, text.get(), font.get(), kRed, 255); });
     const Ink mi = InkOf(f, m);
     EXPECT_NEAR(mi.left, 100 - 1 - ink.right, 3);
     EXPECT_NEAR(mi.right, 100 - 1 - ink.left, 3);
@@ -394,14 +429,14 @@ TEST_F(Drawing, StretchedTextIntoARectangleUnderTwoPixelsKeepsEveryByte) {
     lvx::BstrOwner text(L"x");
     for (auto r : {std::make_pair(1L, 10L), std::make_pair(10L, 1L), std::make_pair(-1L, 10L)}) {
         Load(f);
-        EXPECT_EQ(control->DrawText2(1, 5, 5, 5 + r.first, 5 + r.second, text.get(), nullptr, kRed, 255),
-                  S_OK);
+        EXPECT_EQ(
+            control->DrawText2(1, 5, 5, 5 + r.first, 5 + r.second, text.get(), nullptr, kRed, 255),
+            S_OK);
         EXPECT_EQ(Read().bytes, f.bytes);
     }
     // An empty text past the test still clears the alpha bytes.
-    const Frame g = After(f, [&] {
-        return control->DrawText2(1, 2, 2, 18, 18, nullptr, nullptr, kRed, 255);
-    });
+    const Frame g =
+        After(f, [&] { return control->DrawText2(1, 2, 2, 18, 18, nullptr, nullptr, kRed, 255); });
     EXPECT_TRUE(ColoursEqual(g, f));
     EXPECT_TRUE(AlphasZero(g));
 }
@@ -429,16 +464,17 @@ TEST_F(Drawing, LibraryDrawingTimeOnAFullFrame) {
         control->EndFrameDrawing();
     });
     const double line = best([&] { control->DrawLine(1, 0, 0, 799, 599, kRed, 255, 3); });
-    const double ellipse = best([&] {
-        control->DrawEllipse(1, 100, 100, 700, 500, kRed, 128, VARIANT_TRUE);
-    });
-    const double textA = best([&] {
-        control->DrawTextA(1, 40, 40, text.get(), font.get(), kRed, 255);
-    });
-    std::printf("800x600 best of 20: bracket %.0f us, DrawLine %.0f us, DrawEllipse %.0f us, "
-                "DrawTextA %.0f us\n",
-                bracket, line, ellipse, textA);
-    for (double us : {bracket, line, ellipse, textA}) EXPECT_LT(us, 1e6);
+    const double ellipse =
+        best([&] { control->DrawEllipse(1, 100, 100, 700, 500, kRed, 128, VARIANT_TRUE); });
+    const double textA =
+        best([&] { control->DrawTextA(1, 40, 40, text.get(), font.get(), kRed, 255); });
+    const double text2 =
+        best([&] { control->DrawText2(1, 0, 0, 800, 600, text.get(), font.get(), kRed, 255); });
+    std::printf(
+        "800x600 best of 20: bracket %.0f us, DrawLine %.0f us, DrawEllipse %.0f us, "
+        "DrawTextA %.0f us, DrawText2 %.0f us\n",
+        bracket, line, ellipse, textA, text2);
+    for (double us : {bracket, line, ellipse, textA, text2}) EXPECT_LT(us, 1e6);
 }
 
 // --- Credits.
@@ -465,11 +501,11 @@ TEST_F(Credits, RightToLeftEntersCentresAndLeaves) {
     EXPECT_TRUE(InkOf(frame, Draw(1.0, 5100)).empty());
     const Ink mid = InkOf(frame, Draw(0.5, 5101));
     ASSERT_FALSE(mid.empty());
-    EXPECT_NEAR(mid.cx2(), 160, 8);  // centred across
-    EXPECT_NEAR(mid.cy2(), 90, 8);   // middle placement
+    EXPECT_NEAR(mid.cx2(), 160, 8);                         // centred across
+    EXPECT_NEAR(mid.cy2(), 90, 8);                          // middle placement
     EXPECT_GT(InkOf(frame, Draw(0.5, 5100)).top, mid.top);  // bottom line
     EXPECT_GT(InkOf(frame, Draw(0.5, 5100)).bottom, 80);
-    EXPECT_LT(InkOf(frame, Draw(0.5, 5102)).top, 6);         // top line
+    EXPECT_LT(InkOf(frame, Draw(0.5, 5102)).top, 6);  // top line
 }
 
 TEST_F(Credits, BottomToTopPlacesAtTheEdgesAndTheMiddle) {
