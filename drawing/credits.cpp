@@ -33,10 +33,9 @@ Timing TimingOf(int m, double c, int32_t alpha) {
 CreditsPose CreditsPoseOf(int32_t type, double c, int32_t alpha, int32_t frameWidth,
                           int32_t frameHeight, const TextBox& box) {
     const int32_t direction = type >= 6000 ? 6000 : 5000;
-    const int32_t rest = type - direction;
+    const int32_t rest = type >= 5000 && type < 7000 ? type - direction : -1;
     const int timing = rest / 100, placement = rest % 100;
-    const bool inFamily = (type >= 5000 && type < 7000) && timing >= 1 && timing <= 5 &&
-                          placement >= 0 && placement <= 2;
+    const bool inFamily = rest >= 0 && timing >= 1 && timing <= 5 && placement <= 2;
     if (!inFamily) return {0.0f, 0.0f, static_cast<uint8_t>(alpha & 0xFF)};
 
     const Timing t = TimingOf(timing, c, alpha);
