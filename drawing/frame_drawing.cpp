@@ -10,6 +10,8 @@ namespace {
 
 constexpr uint32_t kColourBytes = 0x00FFFFFFu;  // byte 3 is the high byte of a word
 
+int64_t ClampEdge(int64_t v, int64_t lo, int64_t hi) { return v < lo ? lo : v > hi ? hi : v; }
+
 // Swaps the n bytes (a multiple of 4) of two distinct rows word by word, with
 // `keep` applied to every word moved, so that the loop runs in vector
 // registers: one read and one write of every byte, and no memory to allocate.
@@ -79,16 +81,6 @@ ShapeRect ShapeRectOf(int32_t left, int32_t top, int32_t right, int32_t bottom) 
     const int64_t l = left, t = top, r = right, b = bottom;
     return ShapeRect{l < r ? l : r, t < b ? t : b, r > l ? r - l : l - r, b > t ? b - t : t - b};
 }
-
-}  // namespace lvx
-
-namespace lvx {
-
-namespace {
-
-int64_t ClampEdge(int64_t v, int64_t lo, int64_t hi) { return v < lo ? lo : v > hi ? hi : v; }
-
-}  // namespace
 
 ClampedRect ClampRectEdges(int64_t x, int64_t y, int64_t w, int64_t h, int32_t frameWidth,
                            int32_t frameHeight, int32_t marginX, int32_t marginY) {

@@ -1,6 +1,7 @@
-// Pixel work around the GDI+ drawing operations: turning the frame's rows
-// over, clearing the alpha bytes, the ARGB drawing colour and the rectangle
-// of the shape operations. Portable.
+// Pixel work and geometry around the GDI+ drawing operations: turning the
+// frame's rows over, clearing the alpha bytes, the ARGB drawing colour, the
+// rectangle of the shape operations, and the clamps and clips that keep the
+// coordinates handed to GDI+ small. Portable.
 #pragma once
 
 #include <cstdint>
@@ -36,14 +37,10 @@ struct ShapeRect {
 };
 ShapeRect ShapeRectOf(int32_t left, int32_t top, int32_t right, int32_t bottom);
 
-}  // namespace lvx
-
-namespace lvx {
-
 // Each edge of a rectangle (x, y, w, h; w or h may be negative) moved into
-// -margin .. size + margin of its axis (marginX across, marginY down), so that GDI+ gets small
-// coordinates. The part inside the frame stays the same for straight-edged shapes, and for ellipses
-// whose box reaches less than the margin beyond the frame.
+// -margin .. size + margin of its axis (marginX across, marginY down). The
+// part inside the frame stays the same for straight-edged shapes, and for
+// ellipses whose box reaches less than the margin beyond the frame.
 struct ClampedRect {
     int32_t x, y, w, h;
 };
