@@ -148,6 +148,11 @@ public:
     // Red, green and blue tables for bytes 2, 1 and 0, honouring UseMask;
     // false (frame untouched) when any table is NULL.
     bool ApplyChannelTables(const uint8_t* red, const uint8_t* green, const uint8_t* blue);
+    // The bracket of a GDI+ drawing call: rows turned top-down and wrapped in
+    // FrameBitmap; then the bitmap disposed of, the rows turned back and
+    // every alpha byte set to 0.
+    void BeginFrameDrawing();
+    void EndFrameDrawing();
 
     // Read access for tests and host diagnostics.
     int32_t frameWidth() const { return FrameWidth; }
@@ -156,6 +161,8 @@ public:
     int32_t workBufferCapacity() const { return WorkBufferCapacity; }
     const uint8_t* workBuffer() const { return WorkBuffer.get(); }
     bool gdiplusStarted() const { return GdiplusToken.started(); }
+    // The GDI+ bitmap over the frame inside the drawing bracket, NULL outside.
+    Gdiplus::GpBitmap* frameBitmap() const { return FrameBitmap ? FrameBitmap->bitmap : nullptr; }
 
 private:
     void ReleaseFrameResources();
