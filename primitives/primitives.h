@@ -15,6 +15,7 @@
 #include "primitives/linear.h"
 #include "primitives/lut.h"
 #include "primitives/memory.h"
+#include "primitives/mirror.h"
 #include "primitives/noise.h"
 #include "primitives/remap.h"
 #include "primitives/stats.h"
