@@ -18,4 +18,5 @@
 #include "primitives/mirror.h"
 #include "primitives/noise.h"
 #include "primitives/remap.h"
+#include "primitives/resize.h"
 #include "primitives/stats.h"
