@@ -260,9 +260,10 @@ TEST(ResizeOutput, StretchCoversTheOutputAndKeepsItsAlpha) {
                   prim::StatusOk);
         ASSERT_TRUE(lvx::ResizeIntoImage(f.data(), 16, 10, out.data(), 32, 20, 0, type));
         EXPECT_TRUE(ref::sameBytes(out, want));
-        if (type == 0)
+        if (type == 0) {
             for (int y = 0; y < 20; ++y)
                 for (int x = 0; x < 32; ++x) ASSERT_TRUE(sameColour(out.at(x, y), f.at(x / 2, y / 2)));
+        }
     }
 }
 
