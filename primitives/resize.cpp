@@ -39,7 +39,14 @@ Status resizeNearest(const uint8_t* src, int srcStep, Size source, uint8_t* dst,
                      Size block, double xFactor, double yFactor) {
     Scratch<int32_t> ofs(static_cast<uint64_t>(block.width));
     if (!ofs) return StatusNoMemory;
-    for (int32_t i = 0; i < block.width; ++i) ofs[i] = 4 * nearestIndex(i, xFactor, source.width);
+    // The leading columns that take every second pixel from the first one
+    // (with the pixel after each inside the region, which the kernel may read)
+    // go through a kernel of their own.
+    int32_t evenRun = 0;
+    for (int32_t i = 0; i < block.width; ++i) {
+        ofs[i] = 4 * nearestIndex(i, xFactor, source.width);
+        if (evenRun == i && ofs[i] == ofs[0] + 8 * i && ofs[i] / 4 + 1 < source.width) ++evenRun;
+    }
     const ResizeKernels& k = kernels().resize;
     const auto copyRow = kernels().copy.copyRowAC4;
     int32_t previous = -1;
@@ -48,40 +55,60 @@ Status resizeNearest(const uint8_t* src, int srcStep, Size source, uint8_t* dst,
         uint8_t* d = rowAt(dst, dstStep, j);
         if (row == previous)
             copyRow(rowAt(dst, dstStep, j - 1), d, block.width);
-        else
-            k.nearestRowAC4(rowAt(src, srcStep, row), ofs.get(), d, block.width);
+        else {
+            const uint8_t* s = rowAt(src, srcStep, row);
+            k.nearestEvenRowAC4(s + ofs[0], d, evenRun);
+            k.nearestRowAC4(s, ofs.get() + evenRun, d + 4 * int64_t{evenRun}, block.width - evenRun);
+        }
         previous = row;
     }
     return StatusOk;
 }
 
 // Rows are interpolated across once each, into one of two row buffers, and
-// every destination row combines the two it needs.
+// every destination row combines the two it needs. Across, each destination
+// pixel reads a pair of neighbours: at the right edge the pair ends with the
+// last pixel and takes all of its weight, which gives the same sums.
 Status resizeLinear(const uint8_t* src, int srcStep, Size source, uint8_t* dst, int dstStep,
                     Size block, double xFactor, double yFactor) {
     const uint64_t n = static_cast<uint64_t>(block.width);
-    Scratch<int32_t> ofs0(n), ofs1(n);
-    Scratch<uint16_t> weights(n), sums(8 * n);
-    Scratch<uint8_t> bytes(4 * n);
-    if (!ofs0 || !ofs1 || !weights || !sums || !bytes) return StatusNoMemory;
+    Scratch<int32_t> ofs(n);
+    Scratch<uint32_t> weights(4 * n);
+    Scratch<uint16_t> sums(8 * n);
+    if (!ofs || !weights || !sums) return StatusNoMemory;
+    bool identity = block.width <= source.width;
+    int32_t pairRun = 0;  // leading columns that take pixel pairs 2i, 2i + 1 at equal weights
     for (int32_t i = 0; i < block.width; ++i) {
-        const Taps t = linearTaps(i, xFactor, source.width);
-        ofs0[i] = 4 * t.first;
-        ofs1[i] = 4 * t.second;
-        weights[i] = t.weight;
+        Taps t = linearTaps(i, xFactor, source.width);
+        identity = identity && t.first == i && t.weight == 0;
+        if (pairRun == i && t.first == 2 * i && t.second == 2 * i + 1 && t.weight == 128) ++pairRun;
+        if (t.second == t.first && t.first > 0) t = Taps{t.first - 1, t.first, 256};
+        ofs[i] = 4 * t.first;
+        const uint32_t pair = (256u - t.weight) | uint32_t{t.weight} << 16;
+        for (int c = 0; c < 4; ++c) weights[4 * i + c] = pair;
     }
     const ResizeKernels& k = kernels().resize;
-    const auto copyRow = kernels().copy.copyRowAC4;
     uint16_t* buffer[2] = {sums.get(), sums.get() + 4 * n};
     int32_t held[2] = {-1, -1};  // the source row each buffer holds
+    auto across = [&](const uint8_t* row, uint16_t* out) {
+        if (source.width == 1) {  // no pairs: every pixel is the one source pixel
+            for (int32_t i = 0; i < block.width; ++i)
+                for (int c = 0; c < 4; ++c) out[4 * i + c] = static_cast<uint16_t>(row[c] << 8);
+        } else if (identity) {
+            k.widenRow(row, out, 4 * block.width);
+        } else {
+            k.pairRowAcross(row, out, pairRun);
+            k.linearRowAcross(row, ofs.get() + pairRun, weights.get() + 4 * pairRun, out + 4 * pairRun,
+                              block.width - pairRun);
+        }
+    };
     // The buffer holding source row r, filled when neither does; `keep` is the
     // row whose buffer must stay.
     auto rowSums = [&](int32_t r, int32_t keep) -> const uint16_t* {
         for (int b = 0; b < 2; ++b)
             if (held[b] == r) return buffer[b];
         const int b = held[0] == keep ? 1 : 0;
-        k.linearRowAcross(rowAt(src, srcStep, r), ofs0.get(), ofs1.get(), weights.get(), buffer[b],
-                          block.width);
+        across(rowAt(src, srcStep, r), buffer[b]);
         held[b] = r;
         return buffer[b];
     };
@@ -89,8 +116,7 @@ Status resizeLinear(const uint8_t* src, int srcStep, Size source, uint8_t* dst, 
         const Taps t = linearTaps(j, yFactor, source.height);
         const uint16_t* a = rowSums(t.first, t.second);
         const uint16_t* b = rowSums(t.second, t.first);
-        k.linearRowUp(a, b, t.weight, bytes.get(), 4 * block.width);
-        copyRow(bytes.get(), rowAt(dst, dstStep, j), block.width);
+        k.linearRowUpAC4(a, b, t.weight, rowAt(dst, dstStep, j), block.width);
     }
     return StatusOk;
 }

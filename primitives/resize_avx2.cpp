@@ -1,6 +1,5 @@
-// AVX2 row kernels of the resize primitive: eight pixels a step, gathered by
-// their column offsets. The pixels that do not fill a vector go through the
-// plain loops, which give the same bytes.
+// AVX2 row kernels of the resize primitive. The pixels that do not fill a
+// vector go through the plain loops, which give the same bytes.
 #include <immintrin.h>
 
 #include "primitives/resize_kernels.h"
@@ -11,75 +10,109 @@ namespace prim {
 namespace {
 
 inline __m256i load(const void* p) { return _mm256_loadu_si256(static_cast<const __m256i*>(p)); }
+inline __m128i load128(const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); }
 inline void store(void* p, __m256i v) { _mm256_storeu_si256(static_cast<__m256i*>(p), v); }
-
-inline __m256i gather8(const uint8_t* src, const int32_t* ofs) {
-    return _mm256_i32gather_epi32(reinterpret_cast<const int*>(src), load(ofs), 1);
-}
+inline __m256i alphaBytes() { return _mm256_set1_epi32(static_cast<int>(0xFF000000u)); }
 
 void nearestRowAC4(const uint8_t* src, const int32_t* ofs, uint8_t* dst, int32_t n) {
-    const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m256i alpha = alphaBytes();
     int32_t j = 0;
     for (; j + 8 <= n; j += 8) {
         uint8_t* d = dst + 4 * j;
-        store(d, _mm256_blendv_epi8(gather8(src, ofs + j), load(d), alpha));
+        const __m256i picked = _mm256_i32gather_epi32(reinterpret_cast<const int*>(src), load(ofs + j), 1);
+        store(d, _mm256_blendv_epi8(picked, load(d), alpha));
     }
     if (j < n) resize_rows::nearestRowAC4(src, ofs + j, dst + 4 * j, n - j);
 }
 
-void linearRowAcross(const uint8_t* src, const int32_t* ofs0, const int32_t* ofs1,
-                     const uint16_t* w, uint16_t* sums, int32_t n) {
-    // Each pixel's weight repeated over its four samples: pixels 0, 1 | 2, 3 of
-    // eight weights, and 4, 5 | 6, 7.
-    const __m256i spreadLow = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 2, 3, 2, 3, 2, 3, 2, 3,  //
-                                               4, 5, 4, 5, 4, 5, 4, 5, 6, 7, 6, 7, 6, 7, 6, 7);
-    const __m256i spreadHigh = _mm256_add_epi8(spreadLow, _mm256_set1_epi8(8));
-    const __m256i unit = _mm256_set1_epi16(256);
-    int32_t j = 0;
-    for (; j + 8 <= n; j += 8) {
-        const __m256i a = gather8(src, ofs0 + j), b = gather8(src, ofs1 + j);
-        const __m256i weights = _mm256_broadcastsi128_si256(
-            _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + j)));
-        const __m256i wbLow = _mm256_shuffle_epi8(weights, spreadLow);
-        const __m256i wbHigh = _mm256_shuffle_epi8(weights, spreadHigh);
-        const __m256i aLow = _mm256_cvtepu8_epi16(_mm256_castsi256_si128(a));
-        const __m256i aHigh = _mm256_cvtepu8_epi16(_mm256_extracti128_si256(a, 1));
-        const __m256i bLow = _mm256_cvtepu8_epi16(_mm256_castsi256_si128(b));
-        const __m256i bHigh = _mm256_cvtepu8_epi16(_mm256_extracti128_si256(b, 1));
-        // Each sum fits 16 bits unsigned, so the low halves of the products add up to it.
-        const __m256i low = _mm256_add_epi16(_mm256_mullo_epi16(aLow, _mm256_sub_epi16(unit, wbLow)),
-                                             _mm256_mullo_epi16(bLow, wbLow));
-        const __m256i high = _mm256_add_epi16(_mm256_mullo_epi16(aHigh, _mm256_sub_epi16(unit, wbHigh)),
-                                              _mm256_mullo_epi16(bHigh, wbHigh));
-        store(sums + 4 * j, low);
-        store(sums + 4 * j + 16, high);
-    }
-    if (j < n) resize_rows::linearRowAcross(src, ofs0 + j, ofs1 + j, w + j, sums + 4 * j, n - j);
+// Two pixel pairs, the first pixel of each at a[0] and b[0], as the 16-bit
+// samples a0 a1 of each channel side by side: a0[0] a1[0] a0[1] a1[1] ...
+inline __m256i pairSamples(const uint8_t* a, const uint8_t* b) {
+    const __m128i order = _mm_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
+    const __m128i two = _mm_castpd_si128(_mm_loadh_pd(
+        _mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a))),
+        reinterpret_cast<const double*>(b)));
+    return _mm256_cvtepu8_epi16(_mm_shuffle_epi8(two, order));
 }
 
-void linearRowUp(const uint16_t* a, const uint16_t* b, uint32_t w, uint8_t* dst, int32_t n) {
-    const __m256i wa = _mm256_set1_epi32(static_cast<int>(256 - w));
-    const __m256i wb = _mm256_set1_epi32(static_cast<int>(w));
-    const __m256i half = _mm256_set1_epi32(32768);
-    int32_t i = 0;
-    for (; i + 16 <= n; i += 16) {
-        __m256i r[2];
-        for (int k = 0; k < 2; ++k) {
-            const __m256i p = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i + 8 * k)));
-            const __m256i q = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i + 8 * k)));
-            const __m256i s = _mm256_add_epi32(_mm256_add_epi32(_mm256_mullo_epi32(p, wa), _mm256_mullo_epi32(q, wb)), half);
-            r[k] = _mm256_srli_epi32(s, 16);
-        }
-        // Packing works within 128-bit lanes; the permutation restores the order.
-        const __m256i words = _mm256_permute4x64_epi64(_mm256_packus_epi32(r[0], r[1]), 0xD8);
-        const __m128i bytes = _mm_packus_epi16(_mm256_castsi256_si128(words), _mm256_extracti128_si256(words, 1));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), bytes);
+void linearRowAcross(const uint8_t* src, const int32_t* ofs, const uint32_t* weights,
+                     uint16_t* sums, int32_t n) {
+    int32_t j = 0;
+    for (; j + 4 <= n; j += 4) {
+        // Sums of pixels j, j + 1 and j + 2, j + 3 as 32-bit lanes.
+        const __m256i s01 = _mm256_madd_epi16(pairSamples(src + ofs[j], src + ofs[j + 1]),
+                                              load(weights + 4 * j));
+        const __m256i s23 = _mm256_madd_epi16(pairSamples(src + ofs[j + 2], src + ofs[j + 3]),
+                                              load(weights + 4 * j + 8));
+        // Packing works within 128-bit lanes; the permutation restores pixel order.
+        store(sums + 4 * j, _mm256_permute4x64_epi64(_mm256_packus_epi32(s01, s23), 0xD8));
     }
-    if (i < n) resize_rows::linearRowUp(a + i, b + i, w, dst + i, n - i);
+    if (j < n) resize_rows::linearRowAcross(src, ofs + j, weights + 4 * j, sums + 4 * j, n - j);
+}
+
+void nearestEvenRowAC4(const uint8_t* src, uint8_t* dst, int32_t n) {
+    const __m256i evens = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
+    const __m256i alpha = alphaBytes();
+    int32_t j = 0;
+    for (; j + 8 <= n; j += 8) {
+        const __m256i a = _mm256_permutevar8x32_epi32(load(src + 8 * j), evens);
+        const __m256i b = _mm256_permutevar8x32_epi32(load(src + 8 * j + 32), evens);
+        uint8_t* d = dst + 4 * j;
+        store(d, _mm256_blendv_epi8(_mm256_permute2x128_si256(a, b, 0x20), load(d), alpha));
+    }
+    if (j < n) resize_rows::nearestEvenRowAC4(src + 8 * j, dst + 4 * j, n - j);
+}
+
+void pairRowAcross(const uint8_t* src, uint16_t* sums, int32_t n) {
+    // Within each 128-bit lane, the bytes of one channel of a pixel pair side by side.
+    const __m256i order = _mm256_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15,  //
+                                           0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
+    const __m256i ones = _mm256_set1_epi8(1);
+    int32_t j = 0;
+    for (; j + 4 <= n; j += 4) {
+        const __m256i pairs = _mm256_shuffle_epi8(load(src + 8 * j), order);
+        store(sums + 4 * j, _mm256_slli_epi16(_mm256_maddubs_epi16(pairs, ones), 7));
+    }
+    if (j < n) resize_rows::pairRowAcross(src + 8 * j, sums + 4 * j, n - j);
+}
+
+void widenRow(const uint8_t* src, uint16_t* sums, int32_t n) {
+    int32_t i = 0;
+    for (; i + 16 <= n; i += 16)
+        store(sums + i, _mm256_slli_epi16(_mm256_cvtepu8_epi16(load128(src + i)), 8));
+    if (i < n) resize_rows::widenRow(src + i, sums + i, n - i);
+}
+
+// The sums are taken less 32768, so that they fit signed 16-bit lanes for
+// the multiply-add: a (256 - w) + b w = (a - 32768)(256 - w) + (b - 32768) w
+// + 32768 x 256.
+inline __m256i upSixteen(const uint16_t* a, const uint16_t* b, __m256i weights) {
+    const __m256i flip = _mm256_set1_epi16(static_cast<short>(0x8000));
+    const __m256i bias = _mm256_set1_epi32(32768 * 256 + 32768);
+    const __m256i p = _mm256_xor_si256(load(a), flip), q = _mm256_xor_si256(load(b), flip);
+    const __m256i low = _mm256_srli_epi32(_mm256_add_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(p, q), weights), bias), 16);
+    const __m256i high = _mm256_srli_epi32(_mm256_add_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(p, q), weights), bias), 16);
+    return _mm256_packus_epi32(low, high);  // the sixteen results in order
+}
+
+void linearRowUpAC4(const uint16_t* a, const uint16_t* b, uint32_t w, uint8_t* dst, int32_t n) {
+    const __m256i weights = _mm256_set1_epi32(static_cast<int>((256 - w) | w << 16));
+    const __m256i alpha = alphaBytes();
+    int32_t j = 0;
+    for (; j + 8 <= n; j += 8) {
+        const __m256i first = upSixteen(a + 4 * j, b + 4 * j, weights);
+        const __m256i second = upSixteen(a + 4 * j + 16, b + 4 * j + 16, weights);
+        const __m256i bytes = _mm256_permute4x64_epi64(_mm256_packus_epi16(first, second), 0xD8);
+        uint8_t* d = dst + 4 * j;
+        store(d, _mm256_blendv_epi8(bytes, load(d), alpha));
+    }
+    if (j < n) resize_rows::linearRowUpAC4(a + 4 * j, b + 4 * j, w, dst + 4 * j, n - j);
 }
 
 }  // namespace
 
-ResizeKernels resizeKernelsAvx2() { return ResizeKernels{nearestRowAC4, linearRowAcross, linearRowUp}; }
+ResizeKernels resizeKernelsAvx2() {
+    return ResizeKernels{nearestRowAC4, linearRowAcross, nearestEvenRowAC4, pairRowAcross, widenRow, linearRowUpAC4};
+}
 
 }  // namespace prim

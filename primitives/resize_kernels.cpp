@@ -15,7 +15,8 @@ ResizeKernels resizeKernels(CodePath path) {
     (void)path;
 #endif
     return ResizeKernels{resize_rows::nearestRowAC4, resize_rows::linearRowAcross,
-                         resize_rows::linearRowUp};
+                         resize_rows::nearestEvenRowAC4, resize_rows::pairRowAcross,
+                         resize_rows::widenRow, resize_rows::linearRowUpAC4};
 }
 
 }  // namespace prim

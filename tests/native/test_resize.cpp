@@ -88,6 +88,9 @@ TEST(Resize, FollowsTheSamplingRuleOnEveryPath) {
         {37, 23, 100, 9, 73.0 / 37, 0.37}, {1000, 5, 333, 7, 0.333, 1.4},
         {3, 3, 50, 50, 7.5, 3.0},         {25, 25, 7, 7, 7.0 / 25, 7.0 / 25},
         {200, 98, 2, 1, 1.0 / 98, 1.0 / 98}, {9, 2, 40, 40, 1.0, 1.0},
+        {1, 6, 4, 4, 4.0, 0.7},           {1, 1, 3, 2, 3.0, 2.0},  // one source column
+        {64, 3, 64, 40, 1.0, 13.0},       // one to one across
+        {1000, 5, 500, 3, 0.5, 0.5},      {999, 4, 500, 2, 0.5, 0.5},  // halves, even and odd
     };
     ref::onEveryPath([&] {
         for (const Case& k : cases)
@@ -127,18 +130,24 @@ TEST(Resize, FactorOneCopiesAndNearestTwoGivesBlocks) {
 // Pixels outside the source region never reach the result: changing them all
 // changes nothing, on the region's edge rows and columns above all.
 TEST(Resize, ReadsOnlyItsSourceRegion) {
+    struct Factors {
+        double x, y;
+    };
+    ref::onEveryPath([] {
+    for (Factors f : {Factors{50.0 / 21, 7.0 / 13}, Factors{0.5, 0.5}, Factors{1.0, 0.3}})
     for (prim::Interpolation mode : kModes) {
-        Image a(30, 20, 4, 0, 31), b = a;
-        const prim::Rect roi{4, 3, 21, 13};
+        Image a(90, 20, 4, 0, 31), b = a;
+        const prim::Rect roi{4, 3, 81, 13};
         for (int y = 0; y < 20; ++y)
             for (int x = 0; x < 30; ++x)
                 if (x < roi.x || y < roi.y || x >= roi.x + roi.width || y >= roi.y + roi.height)
                     for (int c = 0; c < 4; ++c) b.at(x, y)[c] = uint8_t(~b.at(x, y)[c]);
-        Image da(50, 7, 4, 0, 32), db = da;
-        ASSERT_EQ(resize(a, roi, da, 50.0 / 21, 7.0 / 13, mode), prim::StatusOk);
-        ASSERT_EQ(resize(b, roi, db, 50.0 / 21, 7.0 / 13, mode), prim::StatusOk);
-        EXPECT_TRUE(ref::sameBytes(da, db)) << mode;
+        Image da(200, 7, 4, 0, 32), db = da;
+        ASSERT_EQ(resize(a, roi, da, f.x, f.y, mode), prim::StatusOk);
+        ASSERT_EQ(resize(b, roi, db, f.x, f.y, mode), prim::StatusOk);
+        EXPECT_TRUE(ref::sameBytes(da, db)) << mode << " factors " << f.x << ", " << f.y;
     }
+    });
 }
 
 TEST(Resize, BlockIsClampedByTheDestinationWhenTheProductRoundsUp) {
