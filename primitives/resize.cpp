@@ -58,11 +58,21 @@ Status resizeNearest(const uint8_t* src, int srcStep, Size source, uint8_t* dst,
         else {
             const uint8_t* s = rowAt(src, srcStep, row);
             k.nearestEvenRowAC4(s + ofs[0], d, evenRun);
-            k.nearestRowAC4(s, ofs.get() + evenRun, d + 4 * int64_t{evenRun}, block.width - evenRun);
+            k.nearestRowAC4(s, ofs.get() + evenRun, d + 4 * int64_t{evenRun},
+                            block.width - evenRun);
         }
         previous = row;
     }
     return StatusOk;
+}
+
+// One destination pixel from the taps at `o` and `wt` of rows p and q at
+// weight 128 up, through the general steps.
+void pixelUpFromPairs(const ResizeKernels& k, const uint8_t* p, const uint8_t* q, const int32_t* o,
+                      const uint32_t* wt, uint16_t* sums, uint8_t* d) {
+    k.linearRowAcross(p, o, wt, sums, 1);
+    k.linearRowAcross(q, o, wt, sums + 4, 1);
+    k.linearRowUpAC4(sums, sums + 4, 128, d, 1);
 }
 
 // Rows are interpolated across once each, into one of two row buffers, and
@@ -74,8 +84,8 @@ Status resizeLinear(const uint8_t* src, int srcStep, Size source, uint8_t* dst, 
     const uint64_t n = static_cast<uint64_t>(block.width);
     Scratch<int32_t> ofs(n);
     Scratch<uint32_t> weights(4 * n);
-    Scratch<uint16_t> sums(8 * n);
-    if (!ofs || !weights || !sums) return StatusNoMemory;
+    Scratch<uint16_t> sums(8 * n), tail(8);
+    if (!ofs || !weights || !sums || !tail) return StatusNoMemory;
     bool identity = block.width <= source.width;
     int32_t pairRun = 0;  // leading columns that take pixel pairs 2i, 2i + 1 at equal weights
     for (int32_t i = 0; i < block.width; ++i) {
@@ -98,8 +108,8 @@ Status resizeLinear(const uint8_t* src, int srcStep, Size source, uint8_t* dst, 
             k.widenRow(row, out, 4 * block.width);
         } else {
             k.pairRowAcross(row, out, pairRun);
-            k.linearRowAcross(row, ofs.get() + pairRun, weights.get() + 4 * pairRun, out + 4 * pairRun,
-                              block.width - pairRun);
+            k.linearRowAcross(row, ofs.get() + pairRun, weights.get() + 4 * pairRun,
+                              out + 4 * pairRun, block.width - pairRun);
         }
     };
     // The buffer holding source row r, filled when neither does; `keep` is the
@@ -112,11 +122,27 @@ Status resizeLinear(const uint8_t* src, int srcStep, Size source, uint8_t* dst, 
         held[b] = r;
         return buffer[b];
     };
+    const int32_t rest = block.width - pairRun;
     for (int32_t j = 0; j < block.height; ++j) {
         const Taps t = linearTaps(j, yFactor, source.height);
+        uint8_t* d = rowAt(dst, dstStep, j);
+        // Pixel pairs of two neighbouring rows at equal weights: their means at
+        // once. The column left after the pairs (an odd width's last) takes
+        // the general steps; it reads only the last pixel.
+        if (pairRun > 0 && rest <= 1 && t.second == t.first + 1 && t.weight == 128) {
+            const uint8_t* p = rowAt(src, srcStep, t.first);
+            const uint8_t* q = rowAt(src, srcStep, t.second);
+            k.quarterRowAC4(p, q, d, pairRun);
+            if (rest == 1) {
+                const int32_t* o = ofs.get() + pairRun;
+                const uint32_t* wt = weights.get() + 4 * pairRun;
+                pixelUpFromPairs(k, p, q, o, wt, tail.get(), d + 4 * int64_t{pairRun});
+            }
+            continue;
+        }
         const uint16_t* a = rowSums(t.first, t.second);
         const uint16_t* b = rowSums(t.second, t.first);
-        k.linearRowUpAC4(a, b, t.weight, rowAt(dst, dstStep, j), block.width);
+        k.linearRowUpAC4(a, b, t.weight, d, block.width);
     }
     return StatusOk;
 }
@@ -133,7 +159,8 @@ int32_t resizedExtent(int32_t n, double factor, int32_t limit) {
 Status resizeAC4(const uint8_t* src, Size srcSize, int srcStep, Rect srcRoi, uint8_t* dst,
                  int dstStep, Size dstRoi, double xFactor, double yFactor,
                  Interpolation interpolation) {
-    if (Status s = firstError(checkImage(src, srcStep, srcSize, 4), checkImage(dst, dstStep, dstRoi, 4)))
+    if (Status s =
+            firstError(checkImage(src, srcStep, srcSize, 4), checkImage(dst, dstStep, dstRoi, 4)))
         return s;
     if (!usableFactor(xFactor) || !usableFactor(yFactor)) return StatusBadArgument;
     if (interpolation != InterpolationNearest && interpolation != InterpolationLinear)

@@ -19,7 +19,8 @@ void nearestRowAC4(const uint8_t* src, const int32_t* ofs, uint8_t* dst, int32_t
     int32_t j = 0;
     for (; j + 8 <= n; j += 8) {
         uint8_t* d = dst + 4 * j;
-        const __m256i picked = _mm256_i32gather_epi32(reinterpret_cast<const int*>(src), load(ofs + j), 1);
+        const __m256i picked =
+            _mm256_i32gather_epi32(reinterpret_cast<const int*>(src), load(ofs + j), 1);
         store(d, _mm256_blendv_epi8(picked, load(d), alpha));
     }
     if (j < n) resize_rows::nearestRowAC4(src, ofs + j, dst + 4 * j, n - j);
@@ -29,9 +30,9 @@ void nearestRowAC4(const uint8_t* src, const int32_t* ofs, uint8_t* dst, int32_t
 // samples a0 a1 of each channel side by side: a0[0] a1[0] a0[1] a1[1] ...
 inline __m256i pairSamples(const uint8_t* a, const uint8_t* b) {
     const __m128i order = _mm_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
-    const __m128i two = _mm_castpd_si128(_mm_loadh_pd(
-        _mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a))),
-        reinterpret_cast<const double*>(b)));
+    const __m128i two = _mm_castpd_si128(
+        _mm_loadh_pd(_mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a))),
+                     reinterpret_cast<const double*>(b)));
     return _mm256_cvtepu8_epi16(_mm_shuffle_epi8(two, order));
 }
 
@@ -40,8 +41,8 @@ void linearRowAcross(const uint8_t* src, const int32_t* ofs, const uint32_t* wei
     int32_t j = 0;
     for (; j + 4 <= n; j += 4) {
         // Sums of pixels j, j + 1 and j + 2, j + 3 as 32-bit lanes.
-        const __m256i s01 = _mm256_madd_epi16(pairSamples(src + ofs[j], src + ofs[j + 1]),
-                                              load(weights + 4 * j));
+        const __m256i s01 =
+            _mm256_madd_epi16(pairSamples(src + ofs[j], src + ofs[j + 1]), load(weights + 4 * j));
         const __m256i s23 = _mm256_madd_epi16(pairSamples(src + ofs[j + 2], src + ofs[j + 3]),
                                               load(weights + 4 * j + 8));
         // Packing works within 128-bit lanes; the permutation restores pixel order.
@@ -76,6 +77,29 @@ void pairRowAcross(const uint8_t* src, uint16_t* sums, int32_t n) {
     if (j < n) resize_rows::pairRowAcross(src + 8 * j, sums + 4 * j, n - j);
 }
 
+void quarterRowAC4(const uint8_t* a, const uint8_t* b, uint8_t* dst, int32_t n) {
+    const __m256i order = _mm256_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15,  //
+                                           0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
+    const __m256i ones = _mm256_set1_epi8(1), two = _mm256_set1_epi16(2);
+    const __m256i alpha = alphaBytes();
+    // Sums of the pixel pairs of both rows for four destination pixels.
+    auto sums = [&](const uint8_t* p, const uint8_t* q) {
+        return _mm256_add_epi16(_mm256_maddubs_epi16(_mm256_shuffle_epi8(load(p), order), ones),
+                                _mm256_maddubs_epi16(_mm256_shuffle_epi8(load(q), order), ones));
+    };
+    int32_t j = 0;
+    for (; j + 8 <= n; j += 8) {
+        const __m256i first =
+            _mm256_srli_epi16(_mm256_add_epi16(sums(a + 8 * j, b + 8 * j), two), 2);
+        const __m256i second =
+            _mm256_srli_epi16(_mm256_add_epi16(sums(a + 8 * j + 32, b + 8 * j + 32), two), 2);
+        const __m256i bytes = _mm256_permute4x64_epi64(_mm256_packus_epi16(first, second), 0xD8);
+        uint8_t* d = dst + 4 * j;
+        store(d, _mm256_blendv_epi8(bytes, load(d), alpha));
+    }
+    if (j < n) resize_rows::quarterRowAC4(a + 8 * j, b + 8 * j, dst + 4 * j, n - j);
+}
+
 void widenRow(const uint8_t* src, uint16_t* sums, int32_t n) {
     int32_t i = 0;
     for (; i + 16 <= n; i += 16)
@@ -90,8 +114,10 @@ inline __m256i upSixteen(const uint16_t* a, const uint16_t* b, __m256i weights) 
     const __m256i flip = _mm256_set1_epi16(static_cast<short>(0x8000));
     const __m256i bias = _mm256_set1_epi32(32768 * 256 + 32768);
     const __m256i p = _mm256_xor_si256(load(a), flip), q = _mm256_xor_si256(load(b), flip);
-    const __m256i low = _mm256_srli_epi32(_mm256_add_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(p, q), weights), bias), 16);
-    const __m256i high = _mm256_srli_epi32(_mm256_add_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(p, q), weights), bias), 16);
+    const __m256i low = _mm256_srli_epi32(
+        _mm256_add_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(p, q), weights), bias), 16);
+    const __m256i high = _mm256_srli_epi32(
+        _mm256_add_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(p, q), weights), bias), 16);
     return _mm256_packus_epi32(low, high);  // the sixteen results in order
 }
 
@@ -112,7 +138,8 @@ void linearRowUpAC4(const uint16_t* a, const uint16_t* b, uint32_t w, uint8_t* d
 }  // namespace
 
 ResizeKernels resizeKernelsAvx2() {
-    return ResizeKernels{nearestRowAC4, linearRowAcross, nearestEvenRowAC4, pairRowAcross, widenRow, linearRowUpAC4};
+    return ResizeKernels{nearestRowAC4, linearRowAcross, nearestEvenRowAC4, pairRowAcross,
+                         quarterRowAC4, widenRow,        linearRowUpAC4};
 }
 
 }  // namespace prim

@@ -14,9 +14,10 @@ ResizeKernels resizeKernels(CodePath path) {
 #else
     (void)path;
 #endif
-    return ResizeKernels{resize_rows::nearestRowAC4, resize_rows::linearRowAcross,
+    return ResizeKernels{resize_rows::nearestRowAC4,     resize_rows::linearRowAcross,
                          resize_rows::nearestEvenRowAC4, resize_rows::pairRowAcross,
-                         resize_rows::widenRow, resize_rows::linearRowUpAC4};
+                         resize_rows::quarterRowAC4,     resize_rows::widenRow,
+                         resize_rows::linearRowUpAC4};
 }
 
 }  // namespace prim

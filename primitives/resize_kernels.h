@@ -22,6 +22,10 @@ struct ResizeKernels {
     // sums[4j + c] = (src[8j + c] + src[8j + 4 + c]) << 7 for n pixels: the
     // sums of pixel pairs 2j, 2j + 1 at equal weights.
     void (*pairRowAcross)(const uint8_t* src, uint16_t* sums, int32_t n);
+    // Byte c (0..2) of dst pixel j becomes the half-up mean (s + 2) >> 2 of the
+    // sum s of byte c of pixels 2j and 2j + 1 of rows a and b, which is what
+    // the pair sums and a combination up at weight 128 give; byte 3 kept.
+    void (*quarterRowAC4)(const uint8_t* a, const uint8_t* b, uint8_t* dst, int32_t n);
     // sums[i] = src[i] << 8 for i < n: a row that maps one to one across.
     void (*widenRow)(const uint8_t* src, uint16_t* sums, int32_t n);
     // For n pixels and c = 0..2: byte c of dst pixel j becomes (a[i] (256 - w) +

@@ -30,7 +30,8 @@ inline void linearRowAcross(const uint8_t* src, const int32_t* ofs, const uint32
     for (int32_t j = 0; j < n; ++j) {
         const uint8_t* a = src + ofs[j];
         const uint32_t wa = weights[4 * j] & 0xFFFF, wb = weights[4 * j] >> 16;
-        for (int c = 0; c < 4; ++c) sums[4 * j + c] = static_cast<uint16_t>(a[c] * wa + a[c + 4] * wb);
+        for (int c = 0; c < 4; ++c)
+            sums[4 * j + c] = static_cast<uint16_t>(a[c] * wa + a[c + 4] * wb);
     }
 }
 
@@ -47,6 +48,18 @@ inline void pairRowAcross(const uint8_t* src, uint16_t* sums, int32_t n) {
             sums[4 * j + c] = static_cast<uint16_t>((src[8 * j + c] + src[8 * j + 4 + c]) << 7);
 }
 
+inline void quarterRowAC4(const uint8_t* a, const uint8_t* b, uint8_t* dst, int32_t n) {
+    for (int32_t j = 0; j < n; ++j) {
+        uint32_t colour = 0;
+        for (int c = 0; c < 3; ++c) {
+            const uint32_t sum = a[8 * j + c] + a[8 * j + 4 + c] + b[8 * j + c] + b[8 * j + 4 + c];
+            colour |= ((sum + 2) >> 2) << (8 * c);
+        }
+        uint8_t* d = dst + 4 * j;
+        store32(d, (load32(d) & 0xFF000000u) | colour);
+    }
+}
+
 inline void widenRow(const uint8_t* src, uint16_t* sums, int32_t n) {
     for (int32_t i = 0; i < n; ++i) sums[i] = static_cast<uint16_t>(src[i] << 8);
 }
@@ -55,13 +68,14 @@ inline uint32_t linearUp(uint32_t a, uint32_t b, uint32_t w) {
     return (a * (256 - w) + b * w + 32768u) >> 16;
 }
 
-inline void linearRowUpAC4(const uint16_t* a, const uint16_t* b, uint32_t w, uint8_t* dst, int32_t n) {
+inline void linearRowUpAC4(const uint16_t* a, const uint16_t* b, uint32_t w, uint8_t* dst,
+                           int32_t n) {
     for (int32_t j = 0; j < n; ++j) {
         const uint16_t* p = a + 4 * j;
         const uint16_t* q = b + 4 * j;
         uint8_t* d = dst + 4 * j;
-        const uint32_t colour = linearUp(p[0], q[0], w) | linearUp(p[1], q[1], w) << 8 |
-                                linearUp(p[2], q[2], w) << 16;
+        const uint32_t colour =
+            linearUp(p[0], q[0], w) | linearUp(p[1], q[1], w) << 8 | linearUp(p[2], q[2], w) << 16;
         store32(d, (load32(d) & 0xFF000000u) | colour);
     }
 }

@@ -19,11 +19,11 @@ struct StripLayout {
 
 bool layoutFor(int32_t w, int32_t h, int32_t type, int32_t d, StripLayout* out) {
     switch (type) {
-    case MirrorBottom: *out = {{0, 0, w, d}, {0, d, w, h - d}, true}; break;
-    case MirrorTop: *out = {{0, h - d, w, d}, {0, 0, w, h - d}, true}; break;
-    case MirrorLeft: *out = {{0, 0, d, h}, {d, 0, w - d, h}, false}; break;
-    case MirrorRight: *out = {{w - d, 0, d, h}, {0, 0, w - d, h}, false}; break;
-    default: return false;
+        case MirrorBottom: *out = {{0, 0, w, d}, {0, d, w, h - d}, true}; break;
+        case MirrorTop: *out = {{0, h - d, w, d}, {0, 0, w, h - d}, true}; break;
+        case MirrorLeft: *out = {{0, 0, d, h}, {d, 0, w - d, h}, false}; break;
+        case MirrorRight: *out = {{w - d, 0, d, h}, {0, 0, w - d, h}, false}; break;
+        default: return false;
     }
     return true;
 }
@@ -48,11 +48,11 @@ void copyRing(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, prim::
 int32_t MirrorStripSize(int32_t width, int32_t height, int32_t type, double k) {
     if (!(k >= 0.0 && k <= 1.0)) return 0;
     switch (type) {
-    case MirrorBottom:
-    case MirrorTop: return TruncToInt(static_cast<double>(height - 2) * k);
-    case MirrorLeft:
-    case MirrorRight: return TruncToInt(static_cast<double>(width - 2) * k);
-    default: return 0;
+        case MirrorBottom:
+        case MirrorTop: return TruncToInt(static_cast<double>(height - 2) * k);
+        case MirrorLeft:
+        case MirrorRight: return TruncToInt(static_cast<double>(width - 2) * k);
+        default: return 0;
     }
 }
 

@@ -10,7 +10,9 @@ HRESULT STDMETHODCALLTYPE CLumivex::TransformMirror(double Completeness, double 
     const double level = Level == Level ? (Level < 0.0 ? 0.0 : Level > 100.0 ? 100.0 : Level) : 0.0;
     if (c < lvx::CompletenessEpsilon || level < 0.001) return S_OK;
     const double k = (c * level) * 0.01;
-    const int32_t strip = lvx::MirrorStripSize(FrameWidth, FrameHeight, static_cast<int32_t>(Type), k);
-    if (strip > 0) lvx::ApplyMirror(FramePixels, FrameWidth, FrameHeight, static_cast<int32_t>(Type), strip);
+    const int32_t strip =
+        lvx::MirrorStripSize(FrameWidth, FrameHeight, static_cast<int32_t>(Type), k);
+    if (strip > 0)
+        lvx::ApplyMirror(FramePixels, FrameWidth, FrameHeight, static_cast<int32_t>(Type), strip);
     return S_OK;
 }

@@ -6,12 +6,12 @@
 namespace lvx {
 
 struct ResampleLayout {
-    double scale;            // s = 1 / ((n - 1) C + 1)
-    int32_t tileWidth;       // tw = trunc(w s), at least 1
-    int32_t tileHeight;      // th = trunc(h s), at least 1
-    int32_t columns, rows;   // whole tiles across and up, both odd
-    int32_t left, right;     // partial tile columns at the left and right edges
-    int32_t bottom, top;     // partial tile rows at the bottom and top (memory rows)
+    double scale;           // s = 1 / ((n - 1) C + 1)
+    int32_t tileWidth;      // tw = trunc(w s), at least 1
+    int32_t tileHeight;     // th = trunc(h s), at least 1
+    int32_t columns, rows;  // whole tiles across and up, both odd
+    int32_t left, right;    // partial tile columns at the left and right edges
+    int32_t bottom, top;    // partial tile rows at the bottom and top (memory rows)
 };
 
 // The tiling of a w x h frame for n repeats (2..min(w, h)) at C in 0..1.

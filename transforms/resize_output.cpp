@@ -10,8 +10,8 @@
 namespace lvx {
 
 FitPlacement PlanFit(int32_t width, int32_t height, int32_t outWidth, int32_t outHeight) {
-    const double f = std::min({static_cast<double>(outWidth) / width,
-                               static_cast<double>(outHeight) / height, 1.0});
+    const double f = std::min(
+        {static_cast<double>(outWidth) / width, static_cast<double>(outHeight) / height, 1.0});
     const double spareX = outWidth - width * f, spareY = outHeight - height * f;
     return FitPlacement{f, spareX > 0 ? TruncToInt(spareX / 2) : 0,
                         spareY > 0 ? TruncToInt(spareY / 2) : 0};
@@ -20,23 +20,22 @@ FitPlacement PlanFit(int32_t width, int32_t height, int32_t outWidth, int32_t ou
 bool ResizeIntoImage(const uint8_t* frame, int32_t width, int32_t height, uint8_t* out,
                      int32_t outWidth, int32_t outHeight, uint32_t colour, int32_t type) {
     if (outWidth == width && outHeight == height) {
-        std::memmove(out, frame, size_t{4} * static_cast<size_t>(width) * static_cast<size_t>(height));
+        std::memmove(out, frame,
+                     size_t{4} * static_cast<size_t>(width) * static_cast<size_t>(height));
         return true;
     }
     const prim::Size source{width, height};
     const prim::Rect whole{0, 0, width, height};
     const int stride = 4 * width, outStride = 4 * outWidth;
     if (type == ResizeStretchNearest || type == ResizeStretchLinear)
-        return prim::resizeAC4(frame, source, stride, whole, out, outStride,
-                               prim::Size{outWidth, outHeight},
-                               static_cast<double>(outWidth) / width,
-                               static_cast<double>(outHeight) / height,
-                               type == ResizeStretchLinear ? prim::InterpolationLinear
-                                                           : prim::InterpolationNearest) ==
-               prim::StatusOk;
+        return prim::resizeAC4(
+                   frame, source, stride, whole, out, outStride, prim::Size{outWidth, outHeight},
+                   static_cast<double>(outWidth) / width, static_cast<double>(outHeight) / height,
+                   type == ResizeStretchLinear ? prim::InterpolationLinear
+                                               : prim::InterpolationNearest) == prim::StatusOk;
     const FitPlacement p = PlanFit(width, height, outWidth, outHeight);
-    const uint8_t border[3] = {static_cast<uint8_t>(colour >> 16), static_cast<uint8_t>(colour >> 8),
-                               static_cast<uint8_t>(colour)};
+    const uint8_t border[3] = {static_cast<uint8_t>(colour >> 16),
+                               static_cast<uint8_t>(colour >> 8), static_cast<uint8_t>(colour)};
     // The resize writes only the block that the scaled frame covers from the
     // placement, and the region it is given ends with the output. The border
     // around that block is filled after it, so a failed resize changes nothing.

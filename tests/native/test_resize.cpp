@@ -84,13 +84,19 @@ TEST(Resize, FollowsTheSamplingRuleOnEveryPath) {
         int sw, sh, dw, dh;
         double fx, fy;
     } cases[] = {
-        {40, 30, 80, 60, 2.0, 2.0},      {40, 30, 20, 15, 0.5, 0.5},
-        {37, 23, 100, 9, 73.0 / 37, 0.37}, {1000, 5, 333, 7, 0.333, 1.4},
-        {3, 3, 50, 50, 7.5, 3.0},         {25, 25, 7, 7, 7.0 / 25, 7.0 / 25},
-        {200, 98, 2, 1, 1.0 / 98, 1.0 / 98}, {9, 2, 40, 40, 1.0, 1.0},
-        {1, 6, 4, 4, 4.0, 0.7},           {1, 1, 3, 2, 3.0, 2.0},  // one source column
-        {64, 3, 64, 40, 1.0, 13.0},       // one to one across
-        {1000, 5, 500, 3, 0.5, 0.5},      {999, 4, 500, 2, 0.5, 0.5},  // halves, even and odd
+        {40, 30, 80, 60, 2.0, 2.0},
+        {40, 30, 20, 15, 0.5, 0.5},
+        {37, 23, 100, 9, 73.0 / 37, 0.37},
+        {1000, 5, 333, 7, 0.333, 1.4},
+        {3, 3, 50, 50, 7.5, 3.0},
+        {25, 25, 7, 7, 7.0 / 25, 7.0 / 25},
+        {200, 98, 2, 1, 1.0 / 98, 1.0 / 98},
+        {9, 2, 40, 40, 1.0, 1.0},
+        {1, 6, 4, 4, 4.0, 0.7},
+        {1, 1, 3, 2, 3.0, 2.0},      // one source column
+        {64, 3, 64, 40, 1.0, 13.0},  // one to one across
+        {1000, 5, 500, 3, 0.5, 0.5},
+        {999, 4, 500, 2, 0.5, 0.5},  // halves, even and odd
     };
     ref::onEveryPath([&] {
         for (const Case& k : cases)
@@ -114,13 +120,15 @@ TEST(Resize, FactorOneCopiesAndNearestTwoGivesBlocks) {
         for (prim::Interpolation mode : kModes) {
             Image dst(33, 7, 4, 0, 22), want = dst;
             for (int y = 0; y < 7; ++y)
-                for (int x = 0; x < 33; ++x) std::copy(src.at(x, y), src.at(x, y) + 3, want.at(x, y));
+                for (int x = 0; x < 33; ++x)
+                    std::copy(src.at(x, y), src.at(x, y) + 3, want.at(x, y));
             ASSERT_EQ(resize(src, prim::Rect{0, 0, 33, 7}, dst, 1.0, 1.0, mode), prim::StatusOk);
             EXPECT_TRUE(ref::sameBytes(dst, want)) << mode;
         }
         Image dst(66, 14, 4, 0, 23), want = dst;
         for (int y = 0; y < 14; ++y)
-            for (int x = 0; x < 66; ++x) std::copy(src.at(x / 2, y / 2), src.at(x / 2, y / 2) + 3, want.at(x, y));
+            for (int x = 0; x < 66; ++x)
+                std::copy(src.at(x / 2, y / 2), src.at(x / 2, y / 2) + 3, want.at(x, y));
         ASSERT_EQ(resize(src, prim::Rect{0, 0, 33, 7}, dst, 2.0, 2.0, prim::InterpolationNearest),
                   prim::StatusOk);
         EXPECT_TRUE(ref::sameBytes(dst, want));
@@ -134,19 +142,20 @@ TEST(Resize, ReadsOnlyItsSourceRegion) {
         double x, y;
     };
     ref::onEveryPath([] {
-    for (Factors f : {Factors{50.0 / 21, 7.0 / 13}, Factors{0.5, 0.5}, Factors{1.0, 0.3}})
-    for (prim::Interpolation mode : kModes) {
-        Image a(90, 20, 4, 0, 31), b = a;
-        const prim::Rect roi{4, 3, 81, 13};
-        for (int y = 0; y < 20; ++y)
-            for (int x = 0; x < 30; ++x)
-                if (x < roi.x || y < roi.y || x >= roi.x + roi.width || y >= roi.y + roi.height)
-                    for (int c = 0; c < 4; ++c) b.at(x, y)[c] = uint8_t(~b.at(x, y)[c]);
-        Image da(200, 7, 4, 0, 32), db = da;
-        ASSERT_EQ(resize(a, roi, da, f.x, f.y, mode), prim::StatusOk);
-        ASSERT_EQ(resize(b, roi, db, f.x, f.y, mode), prim::StatusOk);
-        EXPECT_TRUE(ref::sameBytes(da, db)) << mode << " factors " << f.x << ", " << f.y;
-    }
+        for (Factors f : {Factors{50.0 / 21, 7.0 / 13}, Factors{0.5, 0.5}, Factors{1.0, 0.3}})
+            for (prim::Interpolation mode : kModes) {
+                Image a(90, 20, 4, 0, 31), b = a;
+                const prim::Rect roi{4, 3, 81, 13};
+                for (int y = 0; y < 20; ++y)
+                    for (int x = 0; x < 90; ++x)
+                        if (x < roi.x || y < roi.y || x >= roi.x + roi.width ||
+                            y >= roi.y + roi.height)
+                            for (int c = 0; c < 4; ++c) b.at(x, y)[c] = uint8_t(~b.at(x, y)[c]);
+                Image da(200, 7, 4, 0, 32), db = da;
+                ASSERT_EQ(resize(a, roi, da, f.x, f.y, mode), prim::StatusOk);
+                ASSERT_EQ(resize(b, roi, db, f.x, f.y, mode), prim::StatusOk);
+                EXPECT_TRUE(ref::sameBytes(da, db)) << mode << " factors " << f.x << ", " << f.y;
+            }
     });
 }
 
@@ -171,11 +180,16 @@ TEST(Resize, RefusesBadArgumentsAndWritesNothing) {
         int mode;
         prim::Status status;
     } cases[] = {
-        {all, kNaN, 1.0, 1, prim::StatusBadArgument},   {all, 1.0, kNaN, 2, prim::StatusBadArgument},
-        {all, kInf, 1.0, 1, prim::StatusBadArgument},   {all, 1.0, -kInf, 2, prim::StatusBadArgument},
-        {all, 0.0, 1.0, 1, prim::StatusBadArgument},    {all, -2.0, 1.0, 2, prim::StatusBadArgument},
-        {all, 1.0, 1.0, 0, prim::StatusBadArgument},    {all, 1.0, 1.0, 3, prim::StatusBadArgument},
-        {{8, 0, 4, 4}, 1.0, 1.0, 1, prim::StatusSizeError}, {{0, 0, 0, 8}, 1.0, 1.0, 2, prim::StatusSizeError},
+        {all, kNaN, 1.0, 1, prim::StatusBadArgument},
+        {all, 1.0, kNaN, 2, prim::StatusBadArgument},
+        {all, kInf, 1.0, 1, prim::StatusBadArgument},
+        {all, 1.0, -kInf, 2, prim::StatusBadArgument},
+        {all, 0.0, 1.0, 1, prim::StatusBadArgument},
+        {all, -2.0, 1.0, 2, prim::StatusBadArgument},
+        {all, 1.0, 1.0, 0, prim::StatusBadArgument},
+        {all, 1.0, 1.0, 3, prim::StatusBadArgument},
+        {{8, 0, 4, 4}, 1.0, 1.0, 1, prim::StatusSizeError},
+        {{0, 0, 0, 8}, 1.0, 1.0, 2, prim::StatusSizeError},
         {{-5, -5, 4, 4}, 1.0, 1.0, 1, prim::StatusSizeError},
     };
     for (const Case& c : cases) {

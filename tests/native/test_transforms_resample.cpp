@@ -24,7 +24,9 @@ const double kInf = std::numeric_limits<double>::infinity();
 
 Image frame(int w, int h, uint32_t seed) { return Image(w, h, 4, 0, seed); }
 
-bool sameColour(const uint8_t* a, const uint8_t* b) { return a[0] == b[0] && a[1] == b[1] && a[2] == b[2]; }
+bool sameColour(const uint8_t* a, const uint8_t* b) {
+    return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
+}
 
 // --- Mirror reflection.
 
@@ -35,10 +37,10 @@ Image reflected(const Image& f, int type, int d) {
     const bool rows = type == lvx::MirrorBottom || type == lvx::MirrorTop;
     prim::Rect strip, source;
     switch (type) {
-    case lvx::MirrorBottom: strip = {0, 0, w, d}, source = {0, d, w, h - d}; break;
-    case lvx::MirrorTop: strip = {0, h - d, w, d}, source = {0, 0, w, h - d}; break;
-    case lvx::MirrorLeft: strip = {0, 0, d, h}, source = {d, 0, w - d, h}; break;
-    default: strip = {w - d, 0, d, h}, source = {0, 0, w - d, h}; break;
+        case lvx::MirrorBottom: strip = {0, 0, w, d}, source = {0, d, w, h - d}; break;
+        case lvx::MirrorTop: strip = {0, h - d, w, d}, source = {0, 0, w, h - d}; break;
+        case lvx::MirrorLeft: strip = {0, 0, d, h}, source = {d, 0, w - d, h}; break;
+        default: strip = {w - d, 0, d, h}, source = {0, 0, w - d, h}; break;
     }
     Image squeezed(strip.width, strip.height, 4, 0, 99);
     const double rest = rows ? h - d : w - d;
@@ -47,7 +49,8 @@ Image reflected(const Image& f, int type, int d) {
                               prim::InterpolationLinear),
               prim::StatusOk);
     auto turned = [&](int x, int y, int c) {
-        return rows ? squeezed.at(x, strip.height - 1 - y)[c] : squeezed.at(strip.width - 1 - x, y)[c];
+        return rows ? squeezed.at(x, strip.height - 1 - y)[c]
+                    : squeezed.at(strip.width - 1 - x, y)[c];
     };
     // Window: 10 x 3 from (x - 5, y - 1) for rows, 3 x 10 from (x - 1, y - 5) for columns.
     const int mw = rows ? 10 : 3, mh = rows ? 3 : 10, ax = rows ? 5 : 1, ay = rows ? 1 : 5;
@@ -55,8 +58,8 @@ Image reflected(const Image& f, int type, int d) {
     for (int y = 0; y < strip.height; ++y)
         for (int x = 0; x < strip.width; ++x)
             for (int c = 0; c < 3; ++c) {
-                const bool inner = x >= ax && y >= ay && x - ax + mw <= strip.width &&
-                                   y - ay + mh <= strip.height;
+                const bool inner =
+                    x >= ax && y >= ay && x - ax + mw <= strip.width && y - ay + mh <= strip.height;
                 int v = turned(x, y, c);
                 if (inner) {
                     int sum = 0;
@@ -75,11 +78,16 @@ TEST(Mirror, StripSizeFromStrength) {
         double k;
         int d;
     } cases[] = {
-        {640, 480, lvx::MirrorBottom, 0.25, 119},  {640, 480, lvx::MirrorTop, 1.0, 478},
-        {640, 480, lvx::MirrorLeft, 1.0, 638},     {640, 480, lvx::MirrorRight, 0.5, 319},
-        {100, 100, lvx::MirrorBottom, 0.005, 0},   {640, 480, 8099, 1.0, 0},
-        {640, 480, 8104, 1.0, 0},                  {640, 480, lvx::MirrorTop, kNaN, 0},
-        {640, 480, lvx::MirrorTop, kInf, 0},       {2, 2, lvx::MirrorLeft, 1.0, 0},
+        {640, 480, lvx::MirrorBottom, 0.25, 119},
+        {640, 480, lvx::MirrorTop, 1.0, 478},
+        {640, 480, lvx::MirrorLeft, 1.0, 638},
+        {640, 480, lvx::MirrorRight, 0.5, 319},
+        {100, 100, lvx::MirrorBottom, 0.005, 0},
+        {640, 480, 8099, 1.0, 0},
+        {640, 480, 8104, 1.0, 0},
+        {640, 480, lvx::MirrorTop, kNaN, 0},
+        {640, 480, lvx::MirrorTop, kInf, 0},
+        {2, 2, lvx::MirrorLeft, 1.0, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(lvx::MirrorStripSize(c.w, c.h, c.type, c.k), c.d) << c.type << " k " << c.k;
@@ -90,12 +98,12 @@ TEST(Mirror, MatchesThePlainStepsOnEveryEdge) {
         int w, h, type, d;
     } cases[] = {
         {640, 480, lvx::MirrorBottom, 119},  // the bottom quarter
-        {61, 47, lvx::MirrorTop, 45},       // the whole height but two rows
+        {61, 47, lvx::MirrorTop, 45},        // the whole height but two rows
         {61, 47, lvx::MirrorLeft, 13},      {61, 47, lvx::MirrorRight, 59},
-        {61, 47, lvx::MirrorBottom, 1},     // too thin to smooth: turned over only
+        {61, 47, lvx::MirrorBottom, 1},  // too thin to smooth: turned over only
         {61, 47, lvx::MirrorRight, 2},      {61, 47, lvx::MirrorTop, 3},  // one smoothed row
-        {9, 30, lvx::MirrorBottom, 20},     // too narrow for the 10-wide window
-        {30, 9, lvx::MirrorLeft, 20},       // too low for the 10-high window
+        {9, 30, lvx::MirrorBottom, 20},  // too narrow for the 10-wide window
+        {30, 9, lvx::MirrorLeft, 20},    // too low for the 10-high window
     };
     ref::onEveryPath([&] {
         for (const Case& c : cases) {
@@ -112,8 +120,12 @@ TEST(Mirror, MatchesThePlainStepsOnEveryEdge) {
 TEST(Mirror, RefusesStripsOutOfRangeAndUnknownTypes) {
     Image f = frame(20, 12, 8);
     const Image before = f;
-    for (auto [type, d] : {std::pair<int, int>{lvx::MirrorBottom, 0}, {lvx::MirrorTop, 11}, {lvx::MirrorLeft, -1},
-                           {lvx::MirrorRight, 19}, {8104, 5}, {8099, 5}})
+    for (auto [type, d] : {std::pair<int, int>{lvx::MirrorBottom, 0},
+                           {lvx::MirrorTop, 11},
+                           {lvx::MirrorLeft, -1},
+                           {lvx::MirrorRight, 19},
+                           {8104, 5},
+                           {8099, 5}})
         EXPECT_FALSE(lvx::ApplyMirror(f.data(), 20, 12, type, d)) << type << " " << d;
     EXPECT_TRUE(ref::sameBytes(f, before));
 }
@@ -128,13 +140,20 @@ TEST(Shift, OffsetsFromCompleteness) {
         K::Kind kind;
         int dx, dy;
     } cases[] = {
-        {0.0, 50, 50, K::Unchanged, 0, 0},   {1.0, 0, 0, K::Unchanged, 0, 0},
-        {0.1, 9, -9, K::Unchanged, 0, 0},    {kNaN, 50, 50, K::Unchanged, 0, 0},
-        {1.0, 3, 0, K::Move, 3, 0},          {1.0, 0, 2, K::Move, 0, -2},
-        {0.5, 5, 0, K::Move, 2, 0},          {0.5, -5, 0, K::Move, -2, 0},
-        {1.0, 63, -47, K::Move, 63, 47},     {kInf, -63, 0, K::Move, -63, 0},
-        {1.0, 64, 0, K::FillOnly, 0, 0},     {1.0, -64, 0, K::FillOnly, 0, 0},
-        {1.0, 0, 48, K::FillOnly, 0, 0},     {1.0, 0, INT_MIN, K::FillOnly, 0, 0},
+        {0.0, 50, 50, K::Unchanged, 0, 0},
+        {1.0, 0, 0, K::Unchanged, 0, 0},
+        {0.1, 9, -9, K::Unchanged, 0, 0},
+        {kNaN, 50, 50, K::Unchanged, 0, 0},
+        {1.0, 3, 0, K::Move, 3, 0},
+        {1.0, 0, 2, K::Move, 0, -2},
+        {0.5, 5, 0, K::Move, 2, 0},
+        {0.5, -5, 0, K::Move, -2, 0},
+        {1.0, 63, -47, K::Move, 63, 47},
+        {kInf, -63, 0, K::Move, -63, 0},
+        {1.0, 64, 0, K::FillOnly, 0, 0},
+        {1.0, -64, 0, K::FillOnly, 0, 0},
+        {1.0, 0, 48, K::FillOnly, 0, 0},
+        {1.0, 0, INT_MIN, K::FillOnly, 0, 0},
         {1.0, INT_MAX, INT_MIN, K::FillOnly, 0, 0},
     };
     for (const Case& c : cases) {
@@ -201,7 +220,8 @@ TEST(Resample, EveryPixelRepeatsTheTile) {
                  {2, 2, 2, 1.0},     {37, 23, 4, 0.7},   {50, 9, 9, 0.2}};
     ref::onEveryPath([&] {
         for (const Case& c : cases) {
-            SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " n " + std::to_string(c.n));
+            SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " n " +
+                         std::to_string(c.n));
             const Image snapshot = frame(c.w, c.h, 13);
             Image f = snapshot;
             const lvx::ResampleLayout l = lvx::PlanResample(c.w, c.h, c.n, c.c);
@@ -230,8 +250,8 @@ TEST(ResizeOutput, FitPlacement) {
         double f;
         int x, y;
     } cases[] = {
-        {64, 48, 128, 48, 1.0, 32, 0},   {64, 48, 32, 48, 0.5, 0, 12},
-        {64, 48, 200, 100, 1.0, 68, 26}, {25, 25, 7, 7, 7.0 / 25, 0, 0},
+        {64, 48, 128, 48, 1.0, 32, 0},     {64, 48, 32, 48, 0.5, 0, 12},
+        {64, 48, 200, 100, 1.0, 68, 26},   {25, 25, 7, 7, 7.0 / 25, 0, 0},
         {64, 48, 65, 47, 47.0 / 48, 1, 0},
     };
     for (const Case& c : cases) {
@@ -262,7 +282,8 @@ TEST(ResizeOutput, StretchCoversTheOutputAndKeepsItsAlpha) {
         EXPECT_TRUE(ref::sameBytes(out, want));
         if (type == 0) {
             for (int y = 0; y < 20; ++y)
-                for (int x = 0; x < 32; ++x) ASSERT_TRUE(sameColour(out.at(x, y), f.at(x / 2, y / 2)));
+                for (int x = 0; x < 32; ++x)
+                    ASSERT_TRUE(sameColour(out.at(x, y), f.at(x / 2, y / 2)));
         }
     }
 }
@@ -274,13 +295,13 @@ TEST(ResizeOutput, FitPlacesThePictureInsideTheBorder) {
     struct Case {
         int w, h, ow, oh, type;
     } cases[] = {
-        {64, 48, 128, 48, 272}, {64, 48, 32, 48, 272}, {64, 48, 32, 48, 2},
-        {64, 48, 32, 48, -1},   {64, 48, 77, 31, 271}, {25, 25, 7, 7, 272},
-        {25, 25, 7, 7, 3},      {5, 3, 200, 2, 272},
+        {64, 48, 128, 48, 272}, {64, 48, 32, 48, 272}, {64, 48, 32, 48, 2}, {64, 48, 32, 48, -1},
+        {64, 48, 77, 31, 271},  {25, 25, 7, 7, 272},   {25, 25, 7, 7, 3},   {5, 3, 200, 2, 272},
     };
     const uint32_t colour = 0x00112233;  // red 0x33, green 0x22, blue 0x11
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.ow) + "x" + std::to_string(c.oh) + " type " + std::to_string(c.type));
+        SCOPED_TRACE(std::to_string(c.ow) + "x" + std::to_string(c.oh) + " type " +
+                     std::to_string(c.type));
         const Image f = frame(c.w, c.h, 18);
         Image out = frame(c.ow, c.oh, 19), want = out;
         const lvx::FitPlacement p = lvx::PlanFit(c.w, c.h, c.ow, c.oh);
@@ -289,15 +310,18 @@ TEST(ResizeOutput, FitPlacesThePictureInsideTheBorder) {
                 want.at(x, y)[0] = 0x11, want.at(x, y)[1] = 0x22, want.at(x, y)[2] = 0x33;
             }
         Image block(c.ow - p.x, c.oh - p.y, 4, 0, 20);
-        ASSERT_EQ(prim::resizeAC4(f.data(), f.size(), f.step, prim::Rect{0, 0, c.w, c.h}, block.data(),
-                                  block.step, block.size(), p.factor, p.factor,
-                                  c.type == 272 ? prim::InterpolationLinear : prim::InterpolationNearest),
-                  prim::StatusOk);
+        ASSERT_EQ(
+            prim::resizeAC4(f.data(), f.size(), f.step, prim::Rect{0, 0, c.w, c.h}, block.data(),
+                            block.step, block.size(), p.factor, p.factor,
+                            c.type == 272 ? prim::InterpolationLinear : prim::InterpolationNearest),
+            prim::StatusOk);
         const int bw = prim::resizedExtent(c.w, p.factor, block.width);
         const int bh = prim::resizedExtent(c.h, p.factor, block.height);
         for (int y = 0; y < bh; ++y)
-            for (int x = 0; x < bw; ++x) std::copy(block.at(x, y), block.at(x, y) + 3, want.at(p.x + x, p.y + y));
-        ASSERT_TRUE(lvx::ResizeIntoImage(f.data(), c.w, c.h, out.data(), c.ow, c.oh, colour, c.type));
+            for (int x = 0; x < bw; ++x)
+                std::copy(block.at(x, y), block.at(x, y) + 3, want.at(p.x + x, p.y + y));
+        ASSERT_TRUE(
+            lvx::ResizeIntoImage(f.data(), c.w, c.h, out.data(), c.ow, c.oh, colour, c.type));
         EXPECT_TRUE(ref::sameBytes(out, want));
     }
 }

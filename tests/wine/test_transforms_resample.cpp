@@ -56,7 +56,8 @@ TEST_F(Transforms, MirrorBottomQuarterOf480Lines) {
     const Frame g = Read();
     EXPECT_EQ(g.bytes, Mirrored(f, 8100, 119).bytes);
     // Above the 119 strip rows nothing changed; no alpha byte changed anywhere.
-    EXPECT_TRUE(std::equal(g.bytes.begin() + 4 * 640 * 119, g.bytes.end(), f.bytes.begin() + 4 * 640 * 119));
+    EXPECT_TRUE(std::equal(g.bytes.begin() + 4 * 640 * 119, g.bytes.end(),
+                           f.bytes.begin() + 4 * 640 * 119));
     EXPECT_FALSE(std::equal(g.bytes.begin(), g.bytes.begin() + 4 * 640 * 119, f.bytes.begin()));
     EXPECT_EQ(Alphas(g), Alphas(f));
 }
@@ -68,10 +69,10 @@ TEST_F(Transforms, MirrorClampsItsArguments) {
         long type;
         int strip;  // 0: unchanged
     } cases[] = {
-        {1.0, 150.0, 8101, 46},  {1.0, kInf, 8102, 62},  {kInf, 100.0, 8103, 62},
-        {2.0, 50.0, 8100, 23},   {1.0, -5.0, 8100, 0},   {1.0, kNaN, 8101, 0},
-        {kNaN, 50.0, 8101, 0},   {-kInf, 50.0, 8102, 0}, {0.0009, 100.0, 8100, 0},
-        {1.0, 0.0009, 8100, 0},  {1.0, 100.0, 8099, 0},  {1.0, 100.0, 8104, 0},
+        {1.0, 150.0, 8101, 46}, {1.0, kInf, 8102, 62},  {kInf, 100.0, 8103, 62},
+        {2.0, 50.0, 8100, 23},  {1.0, -5.0, 8100, 0},   {1.0, kNaN, 8101, 0},
+        {kNaN, 50.0, 8101, 0},  {-kInf, 50.0, 8102, 0}, {0.0009, 100.0, 8100, 0},
+        {1.0, 0.0009, 8100, 0}, {1.0, 100.0, 8099, 0},  {1.0, 100.0, 8104, 0},
         {0.5, 1.0, 8100, 0},  // trunc(46 x 0.005) = 0
     };
     for (const Case& k : cases) {
@@ -101,8 +102,8 @@ TEST_F(Transforms, ShiftMarginsTakeTheBackColour) {
         double c;
         long x, y;
         int dx, dy;  // picture columns right, picture rows down
-    } cases[] = {{1.0, 3, 0, 3, 0}, {1.0, 0, 2, 0, 2}, {0.5, 5, 0, 2, 0}, {0.5, -5, 0, -2, 0},
-                 {1.0, w - 1, 0, w - 1, 0}, {kInf, -4, -3, -4, -3}};
+    } cases[] = {{1.0, 3, 0, 3, 0},   {1.0, 0, 2, 0, 2},         {0.5, 5, 0, 2, 0},
+                 {0.5, -5, 0, -2, 0}, {1.0, w - 1, 0, w - 1, 0}, {kInf, -4, -3, -4, -3}};
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message() << k.c << " " << k.x << " " << k.y);
         Load(f);
@@ -124,12 +125,17 @@ TEST_F(Transforms, ShiftMarginsTakeTheBackColour) {
 TEST_F(Transforms, ShiftByAWholeFrameOrMoreFillsEverything) {
     const Frame f = RandomFrame(9, 7, 5);
     control->put_BackColor(kBack);
-    for (auto [x, y] : {std::pair<long, long>{9, 0}, {-9, 0}, {0, 7}, {0, -7}, {0, LONG_MIN},
+    for (auto [x, y] : {std::pair<long, long>{9, 0},
+                        {-9, 0},
+                        {0, 7},
+                        {0, -7},
+                        {0, LONG_MIN},
                         {LONG_MAX, LONG_MIN}}) {
         Load(f);
         ASSERT_EQ(control->TransformShift(1.0, x, y), S_OK);
         const Frame g = Read();
-        for (size_t i = 0; i < g.bytes.size(); i += 4) ASSERT_TRUE(IsBack(&g.bytes[i])) << x << " " << y;
+        for (size_t i = 0; i < g.bytes.size(); i += 4)
+            ASSERT_TRUE(IsBack(&g.bytes[i])) << x << " " << y;
         EXPECT_EQ(Alphas(g), Alphas(f));
     }
 }
@@ -137,8 +143,11 @@ TEST_F(Transforms, ShiftByAWholeFrameOrMoreFillsEverything) {
 TEST_F(Transforms, ShiftThatMovesNothingWritesNothing) {
     const Frame f = RandomFrame(9, 7, 6);
     control->put_BackColor(kBack);
-    for (auto [c, x, y] : {std::tuple<double, long, long>{0.0, 5, 5}, {1.0, 0, 0}, {0.1, 9, -9},
-                           {kNaN, 5, 5}, {-kInf, 5, 5}}) {
+    for (auto [c, x, y] : {std::tuple<double, long, long>{0.0, 5, 5},
+                           {1.0, 0, 0},
+                           {0.1, 9, -9},
+                           {kNaN, 5, 5},
+                           {-kInf, 5, 5}}) {
         Load(f);
         ASSERT_EQ(control->TransformShift(c, x, y), S_OK);
         EXPECT_EQ(Read().bytes, f.bytes) << c;
@@ -153,8 +162,11 @@ TEST_F(Transforms, ResampleTilesTheFrame) {
         double c;
         long times;
         int n;
-    } cases[] = {{640, 480, 1.0, 2, 2}, {640, 480, 1.0, 3, 3}, {640, 480, 0.5, 3, 3},
-                 {200, 98, 1.0, 1000, 98}, {31, 17, kInf, LONG_MAX, 17}};
+    } cases[] = {{640, 480, 1.0, 2, 2},
+                 {640, 480, 1.0, 3, 3},
+                 {640, 480, 0.5, 3, 3},
+                 {200, 98, 1.0, 1000, 98},
+                 {31, 17, kInf, LONG_MAX, 17}};
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message() << k.w << "x" << k.h << " times " << k.times);
         const Frame f = RandomFrame(k.w, k.h, 7);
@@ -180,8 +192,13 @@ TEST_F(Transforms, ResampleOfATwoByTwoFrameRepeatsOnePixel) {
 
 TEST_F(Transforms, ResampleThatRepeatsNothingChangesNothing) {
     const Frame f = RandomFrame(12, 10, 9);
-    for (auto [c, times] : {std::pair<double, long>{1.0, 0}, {1.0, 1}, {1.0, -7}, {1.0, LONG_MIN},
-                            {0.0009, 5}, {kNaN, 5}, {-kInf, 5}}) {
+    for (auto [c, times] : {std::pair<double, long>{1.0, 0},
+                            {1.0, 1},
+                            {1.0, -7},
+                            {1.0, LONG_MIN},
+                            {0.0009, 5},
+                            {kNaN, 5},
+                            {-kInf, 5}}) {
         Load(f);
         ASSERT_EQ(control->TransformResample(c, times), S_OK);
         EXPECT_EQ(Read().bytes, f.bytes) << c << " " << times;
@@ -213,9 +230,9 @@ TEST_F(Transforms, ResizeWritesTheCallersArrayAndLeavesTheFrame) {
     struct Case {
         int w, h;
         long type;
-    } cases[] = {{24, 16, 0}, {24, 16, 272}, {48, 32, 0}, {48, 32, 1}, {10, 40, 1},
-                 {48, 16, 272}, {12, 16, 272}, {12, 16, 2}, {12, 16, -1}, {12, 16, 271},
-                 {7, 3, 5}, {100, 2, 272}};
+    } cases[] = {{24, 16, 0},  {24, 16, 272}, {48, 32, 0},   {48, 32, 1},
+                 {10, 40, 1},  {48, 16, 272}, {12, 16, 272}, {12, 16, 2},
+                 {12, 16, -1}, {12, 16, 271}, {7, 3, 5},     {100, 2, 272}};
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message() << k.w << "x" << k.h << " type " << k.type);
         Load(f);
@@ -244,7 +261,8 @@ TEST_F(Transforms, ResizeStretchAndFitThroughTheControl) {
         for (int r = 0; r < 12; ++r)
             for (int x = 0; x < 16; ++x) {
                 const size_t i = size_t(4) * (r * 16 + x);
-                ASSERT_TRUE(std::equal(&g[i], &g[i] + 3, f.memPixel(x / 2, r / 2))) << x << ", " << r;
+                ASSERT_TRUE(std::equal(&g[i], &g[i] + 3, f.memPixel(x / 2, r / 2)))
+                    << x << ", " << r;
                 ASSERT_EQ(g[i + 3], before[i + 3]);
             }
     }
@@ -302,7 +320,8 @@ TEST_F(Transforms, ResizeRefusesEveryOutputThatIsNoFrameArray) {
                                     static_cast<uint8_t*>(a.get()->pvData) + n);
         SAFEARRAY* p = a.get();
         EXPECT_EQ(control->TransformResize(&p, 0x00FFFFFF, 0), S_FALSE);
-        EXPECT_TRUE(std::equal(before.begin(), before.end(), static_cast<uint8_t*>(a.get()->pvData)));
+        EXPECT_TRUE(
+            std::equal(before.begin(), before.end(), static_cast<uint8_t*>(a.get()->pvData)));
     }
     EXPECT_EQ(Read().bytes, f.bytes);
 }
