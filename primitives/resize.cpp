@@ -104,8 +104,6 @@ Status resizeLinear(const uint8_t* src, int srcStep, Size source, uint8_t* dst, 
         if (source.width == 1) {  // no pairs: every pixel is the one source pixel
             for (int32_t i = 0; i < block.width; ++i)
                 for (int c = 0; c < 4; ++c) out[4 * i + c] = static_cast<uint16_t>(row[c] << 8);
-        } else if (identity) {
-            k.widenRow(row, out, 4 * block.width);
         } else {
             k.pairRowAcross(row, out, pairRun);
             k.linearRowAcross(row, ofs.get() + pairRun, weights.get() + 4 * pairRun,
@@ -138,6 +136,11 @@ Status resizeLinear(const uint8_t* src, int srcStep, Size source, uint8_t* dst, 
                 const uint32_t* wt = weights.get() + 4 * pairRun;
                 pixelUpFromPairs(k, p, q, o, wt, tail.get(), d + 4 * int64_t{pairRun});
             }
+            continue;
+        }
+        if (identity) {  // nothing to interpolate across: straight from the rows
+            k.bytesRowUpAC4(rowAt(src, srcStep, t.first), rowAt(src, srcStep, t.second), t.weight,
+                            d, block.width);
             continue;
         }
         const uint16_t* a = rowSums(t.first, t.second);

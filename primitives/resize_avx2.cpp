@@ -100,11 +100,26 @@ void quarterRowAC4(const uint8_t* a, const uint8_t* b, uint8_t* dst, int32_t n) 
     if (j < n) resize_rows::quarterRowAC4(a + 8 * j, b + 8 * j, dst + 4 * j, n - j);
 }
 
-void widenRow(const uint8_t* src, uint16_t* sums, int32_t n) {
-    int32_t i = 0;
-    for (; i + 16 <= n; i += 16)
-        store(sums + i, _mm256_slli_epi16(_mm256_cvtepu8_epi16(load128(src + i)), 8));
-    if (i < n) resize_rows::widenRow(src + i, sums + i, n - i);
+void bytesRowUpAC4(const uint8_t* a, const uint8_t* b, uint32_t w, uint8_t* dst, int32_t n) {
+    const __m256i wa = _mm256_set1_epi16(static_cast<short>(256 - w));
+    const __m256i wb = _mm256_set1_epi16(static_cast<short>(w));
+    const __m256i half = _mm256_set1_epi16(128);
+    const __m256i alpha = alphaBytes();
+    // Sixteen results from sixteen bytes of each row; they fit 16 bits unsigned.
+    auto sixteen = [&](const uint8_t* p, const uint8_t* q) {
+        const __m256i x = _mm256_mullo_epi16(_mm256_cvtepu8_epi16(load128(p)), wa);
+        const __m256i y = _mm256_mullo_epi16(_mm256_cvtepu8_epi16(load128(q)), wb);
+        return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, y), half), 8);
+    };
+    int32_t j = 0;
+    for (; j + 8 <= n; j += 8) {
+        const int32_t i = 4 * j;
+        const __m256i bytes = _mm256_permute4x64_epi64(
+            _mm256_packus_epi16(sixteen(a + i, b + i), sixteen(a + i + 16, b + i + 16)), 0xD8);
+        uint8_t* d = dst + i;
+        store(d, _mm256_blendv_epi8(bytes, load(d), alpha));
+    }
+    if (j < n) resize_rows::bytesRowUpAC4(a + 4 * j, b + 4 * j, w, dst + 4 * j, n - j);
 }
 
 // The sums are taken less 32768, so that they fit signed 16-bit lanes for
@@ -139,7 +154,7 @@ void linearRowUpAC4(const uint16_t* a, const uint16_t* b, uint32_t w, uint8_t* d
 
 ResizeKernels resizeKernelsAvx2() {
     return ResizeKernels{nearestRowAC4, linearRowAcross, nearestEvenRowAC4, pairRowAcross,
-                         quarterRowAC4, widenRow,        linearRowUpAC4};
+                         quarterRowAC4, bytesRowUpAC4,   linearRowUpAC4};
 }
 
 }  // namespace prim

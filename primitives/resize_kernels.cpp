@@ -16,7 +16,7 @@ ResizeKernels resizeKernels(CodePath path) {
 #endif
     return ResizeKernels{resize_rows::nearestRowAC4,     resize_rows::linearRowAcross,
                          resize_rows::nearestEvenRowAC4, resize_rows::pairRowAcross,
-                         resize_rows::quarterRowAC4,     resize_rows::widenRow,
+                         resize_rows::quarterRowAC4,     resize_rows::bytesRowUpAC4,
                          resize_rows::linearRowUpAC4};
 }
 

@@ -26,8 +26,10 @@ struct ResizeKernels {
     // sum s of byte c of pixels 2j and 2j + 1 of rows a and b, which is what
     // the pair sums and a combination up at weight 128 give; byte 3 kept.
     void (*quarterRowAC4)(const uint8_t* a, const uint8_t* b, uint8_t* dst, int32_t n);
-    // sums[i] = src[i] << 8 for i < n: a row that maps one to one across.
-    void (*widenRow)(const uint8_t* src, uint16_t* sums, int32_t n);
+    // linearRowUpAC4 of two rows that map one to one across, read as bytes:
+    // byte c of dst pixel j becomes (a[i] (256 - w) + b[i] w + 128) >> 8 with
+    // i = 4j + c, which is the same value; byte 3 kept.
+    void (*bytesRowUpAC4)(const uint8_t* a, const uint8_t* b, uint32_t w, uint8_t* dst, int32_t n);
     // For n pixels and c = 0..2: byte c of dst pixel j becomes (a[i] (256 - w) +
     // b[i] w + 32768) >> 16 with i = 4j + c, w in 0..256; byte 3 of dst is kept.
     void (*linearRowUpAC4)(const uint16_t* a, const uint16_t* b, uint32_t w, uint8_t* dst,

@@ -60,8 +60,14 @@ inline void quarterRowAC4(const uint8_t* a, const uint8_t* b, uint8_t* dst, int3
     }
 }
 
-inline void widenRow(const uint8_t* src, uint16_t* sums, int32_t n) {
-    for (int32_t i = 0; i < n; ++i) sums[i] = static_cast<uint16_t>(src[i] << 8);
+inline void bytesRowUpAC4(const uint8_t* a, const uint8_t* b, uint32_t w, uint8_t* dst, int32_t n) {
+    for (int32_t j = 0; j < n; ++j) {
+        uint32_t colour = 0;
+        for (int c = 0; c < 3; ++c)
+            colour |= ((a[4 * j + c] * (256 - w) + b[4 * j + c] * w + 128) >> 8) << (8 * c);
+        uint8_t* d = dst + 4 * j;
+        store32(d, (load32(d) & 0xFF000000u) | colour);
+    }
 }
 
 inline uint32_t linearUp(uint32_t a, uint32_t b, uint32_t w) {
