@@ -53,9 +53,9 @@ Status resizeNearest(const uint8_t* src, int srcStep, Size source, uint8_t* dst,
     for (int32_t j = 0; j < block.height; ++j) {
         const int32_t row = nearestIndex(j, yFactor, source.height);
         uint8_t* d = rowAt(dst, dstStep, j);
-        if (row == previous)
+        if (row == previous) {
             copyRow(rowAt(dst, dstStep, j - 1), d, block.width);
-        else {
+        } else {
             const uint8_t* s = rowAt(src, srcStep, row);
             k.nearestEvenRowAC4(s + ofs[0], d, evenRun);
             k.nearestRowAC4(s, ofs.get() + evenRun, d + 4 * int64_t{evenRun},
@@ -66,9 +66,9 @@ Status resizeNearest(const uint8_t* src, int srcStep, Size source, uint8_t* dst,
     return StatusOk;
 }
 
-// One destination pixel from the taps at `o` and `wt` of rows p and q at
-// weight 128 up, through the general steps.
-void pixelUpFromPairs(const ResizeKernels& k, const uint8_t* p, const uint8_t* q, const int32_t* o,
+// One destination pixel through the row sums: the taps at `o` and `wt` across
+// rows p and q, then the two combined at weight 128 up.
+void onePixelThroughSums(const ResizeKernels& k, const uint8_t* p, const uint8_t* q, const int32_t* o,
                       const uint32_t* wt, uint16_t* sums, uint8_t* d) {
     k.linearRowAcross(p, o, wt, sums, 1);
     k.linearRowAcross(q, o, wt, sums + 4, 1);
@@ -134,7 +134,7 @@ Status resizeLinear(const uint8_t* src, int srcStep, Size source, uint8_t* dst, 
             if (rest == 1) {
                 const int32_t* o = ofs.get() + pairRun;
                 const uint32_t* wt = weights.get() + 4 * pairRun;
-                pixelUpFromPairs(k, p, q, o, wt, tail.get(), d + 4 * int64_t{pairRun});
+                onePixelThroughSums(k, p, q, o, wt, tail.get(), d + 4 * int64_t{pairRun});
             }
             continue;
         }
