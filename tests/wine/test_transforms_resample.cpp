@@ -352,3 +352,27 @@ TEST_F(Transforms, ResizeRefusesNullDataAndOverflowingCounts) {
         SafeArrayDestroyDescriptor(a);
     }
 }
+
+TEST_F(Transforms, ShiftAndResizeOfATwoByTwoFrame) {
+    const Frame f = RandomFrame(2, 2, 14);
+    control->put_BackColor(kBack);
+    Load(f);
+    ASSERT_EQ(control->TransformShift(1.0, 1, 0), S_OK);  // one column right
+    Frame g = Read();
+    for (int y = 0; y < 2; ++y) {
+        EXPECT_TRUE(IsBack(g.at(0, y)));
+        EXPECT_TRUE(std::equal(g.at(1, y), g.at(1, y) + 3, Frame(f).at(0, y)));
+    }
+    Load(f);
+    for (long type : {0L, 1L, 272L, 9L}) {
+        Output out(5, 3, 8);
+        Frame want(5, 3);
+        want.bytes = out.bytes();
+        ASSERT_TRUE(lvx::ResizeIntoImage(f.bytes.data(), 2, 2, want.bytes.data(), 5, 3, 0x00112233,
+                                         static_cast<int32_t>(type)));
+        SAFEARRAY* p = out.array.get();
+        ASSERT_EQ(control->TransformResize(&p, 0x00112233, type), S_OK);
+        EXPECT_EQ(out.bytes(), want.bytes) << type;
+    }
+    EXPECT_EQ(Read().bytes, f.bytes);
+}
