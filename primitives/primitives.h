@@ -15,6 +15,8 @@
 #include "primitives/linear.h"
 #include "primitives/lut.h"
 #include "primitives/memory.h"
+#include "primitives/mirror.h"
 #include "primitives/noise.h"
 #include "primitives/remap.h"
+#include "primitives/resize.h"
 #include "primitives/stats.h"

@@ -4,8 +4,5 @@
 HRESULT STDMETHODCALLTYPE CLumivex::TransformFlip(double, VARIANT_BOOL) { return S_FALSE; }
 HRESULT STDMETHODCALLTYPE CLumivex::TransformPerspective(double, VARIANT_BOOL, double) { return S_FALSE; }
 HRESULT STDMETHODCALLTYPE CLumivex::TransformSkew(double, VARIANT_BOOL, double) { return S_FALSE; }
-HRESULT STDMETHODCALLTYPE CLumivex::TransformShift(double, long, long) { return S_FALSE; }
 HRESULT STDMETHODCALLTYPE CLumivex::TransformRotate(double, double) { return S_FALSE; }
-HRESULT STDMETHODCALLTYPE CLumivex::TransformResample(double, long) { return S_FALSE; }
 HRESULT STDMETHODCALLTYPE CLumivex::TransformZoom(double, long) { return S_FALSE; }
-HRESULT STDMETHODCALLTYPE CLumivex::TransformMirror(double, double, long) { return S_FALSE; }

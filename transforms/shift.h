@@ -1,0 +1,25 @@
+// Moving the picture by whole pixels.
+#pragma once
+
+#include <cstdint>
+
+namespace lvx {
+
+struct ShiftPlan {
+    enum Kind { Unchanged, FillOnly, Move } kind;
+    int32_t dx;  // columns to the right
+    int32_t dy;  // memory rows up
+};
+
+// dx = trunc(X C), dy = trunc(-Y C) for a w x h frame: Unchanged when both
+// are 0 (a NaN C counts as 0), FillOnly when no pixel stays inside the frame
+// (decided on the reals, so no product needs to fit an integer), else Move.
+ShiftPlan PlanShift(double completeness, int32_t x, int32_t y, int32_t width, int32_t height);
+
+// Copies bytes 0..2 of snapshot pixel (x, r) onto frame pixel (x + dx, r + dy)
+// wherever both lie inside the w x h frame; byte 3 of the frame stays.
+// |dx| < w and |dy| < h.
+void PlaceShifted(const uint8_t* snapshot, uint8_t* pixels, int32_t width, int32_t height,
+                  int32_t dx, int32_t dy);
+
+}  // namespace lvx
