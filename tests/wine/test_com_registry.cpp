@@ -88,8 +88,9 @@ protected:
             {L"TypeLib\\" + libid + L"\\1.0\\HELPDIR", nullptr, folder},
         };
         for (const auto& e : entries) {
-            SCOPED_TRACE(testing::Message() << "HKCR\\" << testing::PrintToString(e.key) << " "
-                                            << testing::PrintToString(e.name ? e.name : L"(default)"));
+            SCOPED_TRACE(testing::Message()
+                         << "HKCR\\" << testing::PrintToString(e.key) << " "
+                         << testing::PrintToString(e.name ? e.name : L"(default)"));
             std::wstring data;
             ASSERT_TRUE(ReadString(e.key, e.name, &data));
             EXPECT_TRUE(SameText(data, e.data)) << testing::PrintToString(data);
@@ -138,7 +139,8 @@ TEST_F(RegistryTest, RegisterAgainThenUnregister) {
 
     ASSERT_EQ(server.unregisterServer(), S_OK);
     for (const std::wstring& key :
-         {std::wstring(L"ZorvelLumivex.Lumivex.1"), std::wstring(L"ZorvelLumivex.Lumivex"), classKey,
+         {std::wstring(L"ZorvelLumivex.Lumivex.1"), std::wstring(L"ZorvelLumivex.Lumivex"),
+          classKey,
           L"AppID\\" + appid, std::wstring(L"AppID\\ZorvelLumivex.DLL"),
           typeLibKey + (kIs64 ? L"\\win64" : L"\\win32")}) {
         EXPECT_FALSE(KeyExists(key)) << testing::PrintToString(key);
