@@ -155,4 +155,29 @@ TEST_F(RegistryTest, RegisterAgainThenUnregister) {
     ExpectRegistered();
 }
 
+// Unregistering takes the class entries with everything beneath them, while
+// an AppID key goes only once no subkey is left under it (its values go).
+TEST_F(RegistryTest, UnregisterRemovesClassTreesAndEmptyAppIdKeys) {
+    ASSERT_EQ(server.registerServer(), S_OK);
+    const std::wstring appidDll = L"AppID\\ZorvelLumivex.DLL";
+    for (const std::wstring& key :
+         {std::wstring(L"ZorvelLumivex.Lumivex\\Foreign"), appidDll + L"\\Foreign"}) {
+        HKEY created = nullptr;
+        ASSERT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr,
+                                  &created, nullptr),
+                  ERROR_SUCCESS);
+        RegCloseKey(created);
+    }
+    ASSERT_EQ(server.unregisterServer(), S_OK);
+    EXPECT_FALSE(KeyExists(L"ZorvelLumivex.Lumivex"));
+    EXPECT_TRUE(KeyExists(appidDll + L"\\Foreign"));
+    std::wstring value;
+    EXPECT_FALSE(ReadString(appidDll, L"AppID", &value));
+    EXPECT_FALSE(KeyExists(L"AppID\\" + appid));
+
+    EXPECT_EQ(RegDeleteTreeW(HKEY_CLASSES_ROOT, appidDll.c_str()), ERROR_SUCCESS);
+    ASSERT_EQ(server.registerServer(), S_OK);
+    ExpectRegistered();
+}
+
 }  // namespace
