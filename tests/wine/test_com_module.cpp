@@ -111,6 +111,51 @@ TEST_F(ModuleTest, UnloadOnlyWhenNothingHoldsTheModule) {
     EXPECT_EQ(server.canUnloadNow(), S_OK);
 }
 
+struct ClassObjectRequest {
+    LoadedServer* server = nullptr;
+    HANDLE start = nullptr;
+    IClassFactory* factory = nullptr;
+    HRESULT hr = E_FAIL;
+};
+
+DWORD WINAPI RequestClassObject(void* p) {
+    auto* r = static_cast<ClassObjectRequest*>(p);
+    CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    WaitForSingleObject(r->start, INFINITE);
+    r->hr = r->server->getClassObject(CLSID_Lumivex, IID_IClassFactory,
+                                      reinterpret_cast<void**>(&r->factory));
+    CoUninitialize();
+    return 0;
+}
+
+// Threads of other apartments asking for the class object at once all get
+// the one object, and their references all count.
+TEST_F(ModuleTest, ClassObjectIsMadeOnceAcrossThreads) {
+    constexpr int kThreads = 8;
+    ClassObjectRequest requests[kThreads];
+    HANDLE start = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE threads[kThreads];
+    for (int i = 0; i < kThreads; ++i) {
+        requests[i].server = &server;
+        requests[i].start = start;
+        threads[i] = CreateThread(nullptr, 0, RequestClassObject, &requests[i], 0, nullptr);
+        ASSERT_NE(threads[i], nullptr);
+    }
+    SetEvent(start);
+    WaitForMultipleObjects(kThreads, threads, TRUE, INFINITE);
+    for (int i = 0; i < kThreads; ++i) {
+        CloseHandle(threads[i]);
+        EXPECT_EQ(requests[i].hr, S_OK);
+        EXPECT_EQ(requests[i].factory, requests[0].factory);
+    }
+    CloseHandle(start);
+    for (int i = 0; i < kThreads; ++i) {
+        EXPECT_EQ(server.canUnloadNow(), S_FALSE);
+        ASSERT_NE(requests[i].factory, nullptr);
+        EXPECT_EQ(requests[i].factory->Release(), ULONG(kThreads - i));
+    }
+}
+
 // An outer object of the simplest kind: it forwards everything but IUnknown.
 class Outer final : public IUnknown {
 public:
