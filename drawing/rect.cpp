@@ -1,0 +1,90 @@
+// Rectangle and overlay loops, clipped to the frame before they run.
+#include "drawing/rect.h"
+
+#include <algorithm>
+
+#include "core/numeric.h"
+#include "drawing/pattern_tint.h"
+
+namespace lvx {
+
+namespace {
+
+// The part of [lo, hi) that lies in [0, limit).
+struct Range {
+    int64_t lo, hi;
+    bool empty() const { return lo >= hi; }
+};
+
+Range ClipRange(int64_t lo, int64_t hi, int64_t limit) {
+    return {std::max<int64_t>(lo, 0), std::min<int64_t>(hi, limit)};
+}
+
+}  // namespace
+
+double OverlayOpacity(int32_t alpha, double completeness) {
+    return static_cast<double>(alpha) * completeness * OverlayAlphaScale;
+}
+
+void DrawRectangleOver(uint8_t* pixels, int32_t width, int32_t height, int32_t left, int32_t top,
+                       int32_t right, int32_t bottom, int32_t color, double a, RectangleFill fill) {
+    if (fill == RectangleFill::None) return;
+    const int64_t xmin = std::min(left, right), xmax = std::max(left, right);
+    const int64_t ymin = std::min(top, bottom), ymax = std::max(top, bottom);
+    const Range cols = ClipRange(xmin, xmax, width), rows = ClipRange(ymin, ymax, height);
+    if (cols.empty() || rows.empty()) return;
+
+    ColorTint tint;
+    MakeColorTint(tint, color, a);
+    const int64_t stride = int64_t{4} * width;
+    for (int64_t y = rows.lo; y < rows.hi; ++y) {
+        uint8_t* row = pixels + (height - 1 - y) * stride;
+        if (fill == RectangleFill::Solid || y == ymin || y == ymax - 1) {
+            TintSpan(row + 4 * cols.lo, row + 4 * cols.lo, cols.hi - cols.lo, tint);
+            continue;
+        }
+        // The side columns; one column when both sides coincide.
+        const int64_t sides[2] = {xmin, xmax - 1};
+        for (int s = 0; s < (xmax - 1 == xmin ? 1 : 2); ++s)
+            if (sides[s] >= cols.lo && sides[s] < cols.hi)
+                TintSpan(row + 4 * sides[s], row + 4 * sides[s], 1, tint);
+    }
+}
+
+void DrawImageOver(uint8_t* pixels, int32_t width, int32_t height, const uint8_t* overlay,
+                   int32_t w2, int32_t h2, int32_t left, int32_t top, int32_t key, double a) {
+    // Overlay memory row j lands on frame memory row height - top - h2 + j.
+    const int64_t rowShift = int64_t{height} - top - h2;
+    const Range cols = ClipRange(left, int64_t{left} + w2, width);
+    const Range rows = ClipRange(rowShift, rowShift + h2, height);
+    if (cols.empty() || rows.empty()) return;
+
+    // Both products of every blend, formed as the loop would form them.
+    double fromOverlay[256], fromFrame[256];
+    const double keep = 1.0 - a;
+    for (int v = 0; v < 256; ++v) {
+        fromOverlay[v] = static_cast<double>(v) * a;
+        fromFrame[v] = static_cast<double>(v) * keep;
+    }
+    const bool keyed = key >= 0;
+    const uint32_t keyBits = static_cast<uint32_t>(key);
+    const uint8_t keyBytes[3] = {static_cast<uint8_t>(keyBits >> 16),
+                                 static_cast<uint8_t>(keyBits >> 8),
+                                 static_cast<uint8_t>(keyBits)};
+
+    const int64_t stride = int64_t{4} * width, stride2 = int64_t{4} * w2;
+    const int64_t count = cols.hi - cols.lo;
+    for (int64_t r = rows.lo; r < rows.hi; ++r) {
+        uint8_t* dst = pixels + r * stride + 4 * cols.lo;
+        const uint8_t* src = overlay + (r - rowShift) * stride2 + 4 * (cols.lo - left);
+        for (int64_t i = 0; i < count; ++i, dst += 4, src += 4) {
+            if (keyed && src[0] == keyBytes[0] && src[1] == keyBytes[1] && src[2] == keyBytes[2])
+                continue;
+            for (int k = 0; k < 3; ++k)
+                dst[k] = static_cast<uint8_t>(
+                    TruncToInt64(fromOverlay[src[k]] + fromFrame[dst[k]]));
+        }
+    }
+}
+
+}  // namespace lvx
