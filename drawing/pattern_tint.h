@@ -12,6 +12,11 @@ constexpr double OverlayAlphaScale = 0.00392156862745098;
 struct ColorTint {
     // table[k][v]: the tinted value of byte k (0 blue, 1 green, 2 red).
     uint8_t table[3][256];
+    // When `linear`, table[k][v] == (v * mul[k] + add[k]) >> 16 for every v,
+    // checked entry by entry; the span loops then run on that form.
+    bool linear;
+    uint16_t mul[4];
+    uint32_t add[4];
 };
 
 // The tint of opacity `a` toward `color` (red in bits 0-7, green 8-15, blue
@@ -25,5 +30,8 @@ void TintSpan(uint8_t* dst, const uint8_t* src, int64_t count, const ColorTint& 
 // Bytes 0..2 of `count` pixels at dst become those at src; byte 3 of dst
 // stays. The spans do not overlap.
 void CopyColorSpan(uint8_t* dst, const uint8_t* src, int64_t count);
+
+// The linear span loop of the AVX2 code path (pattern_tint_avx2.cpp).
+void TintLinearSpanAvx2(uint8_t* dst, const uint8_t* src, int64_t count, const ColorTint& tint);
 
 }  // namespace lvx

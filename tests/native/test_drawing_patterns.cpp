@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "drawing/pattern.h"
+#include "drawing/pattern_tint.h"
 #include "effects_frame.h"
+#include "effects_images.h"
 
 using effects_test::Frame;
 
@@ -153,17 +155,47 @@ TEST(MovPattern, EveryTypeMatchesThePerPixelRulesOnFullAndCutCells) {
     };
     const Grid grids[] = {{11, 9, 5, 4}, {20, 16, 20, 16}, {37, 29, 9, 7}, {8, 8, 2, 2},
                           {24, 18, 6, 9}};
-    for (const Grid& g : grids) {
-        Frame f(g.w, g.h);
-        f.randomize(uint32_t(g.w * 31 + g.h));
-        for (int type : AllTypes())
-            for (double C : {0.0009, 0.001, 0.01, 0.2, 0.5, 0.77, 0.999, 0.9991, 1.0}) {
-                const Frame got = Draw(f, C, type, g.cw, g.ch, 0x40C080, 160);
-                const Frame want = Reference(f, C, type, g.cw, g.ch, 0x40C080, 160);
-                ASSERT_EQ(got.b, want.b) << "type " << type << " C " << C << " grid " << g.w
-                                         << "x" << g.h << "/" << g.cw << "x" << g.ch;
-            }
-    }
+    effects_test::forEachCodePath([&] {
+        for (const Grid& g : grids) {
+            Frame f(g.w, g.h);
+            f.randomize(uint32_t(g.w * 31 + g.h));
+            for (int type : AllTypes())
+                for (double C : {0.0009, 0.001, 0.01, 0.2, 0.5, 0.77, 0.999, 0.9991, 1.0}) {
+                    const Frame got = Draw(f, C, type, g.cw, g.ch, 0x40C080, 160);
+                    const Frame want = Reference(f, C, type, g.cw, g.ch, 0x40C080, 160);
+                    ASSERT_EQ(got.b, want.b) << "type " << type << " C " << C << " grid " << g.w
+                                             << "x" << g.h << "/" << g.cw << "x" << g.ch;
+                }
+        }
+    });
+}
+
+TEST(MovPattern, TintOfEveryAlphaAndOpacityMatchesItsFormula) {
+    // Spans of 37 pixels reach the vector bodies and the tails of both paths.
+    Frame f(256, 1);
+    for (int v = 0; v < 256; ++v) f.px(v, 0)[0] = f.px(v, 0)[1] = f.px(v, 0)[2] = uint8_t(v);
+    for (int v = 0; v < 256; ++v) f.px(v, 0)[3] = uint8_t(255 - v);
+    effects_test::forEachCodePath([&] {
+        for (int color : {0x000000, 0xFFFFFF, 0x40C080, 0x0718F3})
+            for (int alpha = -300; alpha <= 600; alpha += alpha < 0 || alpha >= 255 ? 97 : 1)
+                for (double c : {1.0, 0.37, 1e-9}) {
+                    const double a = alpha * c * lvx::OverlayAlphaScale;
+                    lvx::ColorTint tint;
+                    lvx::MakeColorTint(tint, color, a);
+                    Frame g = f;
+                    for (int x = 0; x < 256; x += 37)
+                        lvx::TintSpan(g.px(x, 0), f.px(x, 0), std::min(37, 256 - x), tint);
+                    for (int v = 0; v < 256; ++v)
+                        for (int k = 0; k < 4; ++k) {
+                            const int ck = (color >> (16 - 8 * k)) & 255;
+                            const int want =
+                                k == 3 ? 255 - v
+                                       : int(int64_t(std::trunc(v * (1 - a) + ck * a)) & 255);
+                            ASSERT_EQ(g.px(v, 0)[k], want)
+                                << "alpha " << alpha << " c " << c << " colour " << color;
+                        }
+                }
+    });
 }
 
 TEST(MovPattern, WorkedCasesOfTheWipesAndShapes) {

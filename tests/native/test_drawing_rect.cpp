@@ -7,6 +7,7 @@
 
 #include "drawing/rect.h"
 #include "effects_frame.h"
+#include "effects_images.h"
 
 using effects_test::Frame;
 
@@ -69,16 +70,19 @@ TEST(DrawRectangle, CornersInAnyOrderFillsAndOutlinesMatchTheReference) {
     const Case cases[] = {{0, 0, 10, 10},  {10, 10, 0, 0},  {10, 0, 0, 10}, {3, 4, 4, 9},
                           {5, 5, 5, 9},    {-4, -3, 30, 25}, {-4, 2, 6, 40}, {20, 15, 26, 19},
                           {6, 2, 7, 3},    {22, 16, 23, 17}, {-5, -5, -1, 30}};
-    for (const Case& k : cases)
-        for (int solid : {-1, 0, 1})
-            for (double a : {0.0, 0.3, 1.0}) {
-                Frame g = f;
-                lvx::DrawRectangleOver(g.data(), g.w, g.h, k.l, k.t, k.r, k.b, 0x3366CC, a,
-                                       FillOf(solid));
-                ASSERT_EQ(g.b, ReferenceRectangle(f, k.l, k.t, k.r, k.b, 0x3366CC, a, solid).b)
-                    << k.l << "," << k.t << "," << k.r << "," << k.b << " solid " << solid
-                    << " a " << a;
-            }
+    effects_test::forEachCodePath([&] {
+        for (const Case& k : cases)
+            for (int solid : {-1, 0, 1})
+                for (double a : {0.0, 0.3, 1.0}) {
+                    Frame g = f;
+                    lvx::DrawRectangleOver(g.data(), g.w, g.h, k.l, k.t, k.r, k.b, 0x3366CC, a,
+                                           FillOf(solid));
+                    ASSERT_EQ(g.b,
+                              ReferenceRectangle(f, k.l, k.t, k.r, k.b, 0x3366CC, a, solid).b)
+                        << k.l << "," << k.t << "," << k.r << "," << k.b << " solid " << solid
+                        << " a " << a;
+                }
+    });
 }
 
 TEST(DrawRectangle, OutlineOfTenByTenPaintsRowsAndColumnsZeroAndNine) {

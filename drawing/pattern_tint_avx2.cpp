@@ -1,0 +1,10 @@
+// The tint's linear span loop built for AVX2.
+#include "drawing/pattern_tint_rows.h"
+
+namespace lvx {
+
+void TintLinearSpanAvx2(uint8_t* dst, const uint8_t* src, int64_t count, const ColorTint& tint) {
+    TintLinearSpan(dst, src, count, tint);
+}
+
+}  // namespace lvx
