@@ -4,7 +4,9 @@
 #include <algorithm>
 
 #include "core/numeric.h"
+#include "drawing/image_rows.h"
 #include "drawing/pattern_tint.h"
+#include "primitives/dispatch.h"
 
 namespace lvx {
 
@@ -59,30 +61,39 @@ void DrawImageOver(uint8_t* pixels, int32_t width, int32_t height, const uint8_t
     const Range rows = ClipRange(rowShift, rowShift + h2, height);
     if (cols.empty() || rows.empty()) return;
 
-    // Both products of every blend, formed as the loop would form them.
-    double fromOverlay[256], fromFrame[256];
-    const double keep = 1.0 - a;
-    for (int v = 0; v < 256; ++v) {
-        fromOverlay[v] = static_cast<double>(v) * a;
-        fromFrame[v] = static_cast<double>(v) * keep;
-    }
     const bool keyed = key >= 0;
     const uint32_t keyBits = static_cast<uint32_t>(key);
-    const uint8_t keyBytes[3] = {static_cast<uint8_t>(keyBits >> 16),
-                                 static_cast<uint8_t>(keyBits >> 8),
-                                 static_cast<uint8_t>(keyBits)};
-
+    const uint32_t keyWord = (keyBits >> 16 & 0xFF) | (keyBits & 0xFF00) | (keyBits & 0xFF) << 16;
     const int64_t stride = int64_t{4} * width, stride2 = int64_t{4} * w2;
     const int64_t count = cols.hi - cols.lo;
+    // Vector rows serve where every result lies in 0..255; other opacities
+    // wrap through the 64-bit truncation pixel by pixel.
+    // An overlay in the frame's own memory is blended pixel by pixel in order.
+    const uintptr_t frameStart = reinterpret_cast<uintptr_t>(pixels);
+    const uintptr_t overlayStart = reinterpret_cast<uintptr_t>(overlay);
+    const bool overlaps = overlayStart < frameStart + static_cast<uintptr_t>(stride * height) &&
+                          frameStart < overlayStart + static_cast<uintptr_t>(stride2 * h2);
+    const bool inRange = a >= 0.0 && a <= 1.0 && !overlaps;
+    const double keep = 1.0 - a;
     for (int64_t r = rows.lo; r < rows.hi; ++r) {
         uint8_t* dst = pixels + r * stride + 4 * cols.lo;
         const uint8_t* src = overlay + (r - rowShift) * stride2 + 4 * (cols.lo - left);
-        for (int64_t i = 0; i < count; ++i, dst += 4, src += 4) {
-            if (keyed && src[0] == keyBytes[0] && src[1] == keyBytes[1] && src[2] == keyBytes[2])
+        if (inRange) {
+#if PRIM_HAVE_AVX2
+            if (prim::kernels().path == prim::CodePath::Avx2) {
+                BlendImageRowAvx2(dst, src, count, a, keyed, keyWord);
                 continue;
+            }
+#endif
+            BlendImageRow(dst, src, count, a, keyed, keyWord);
+            continue;
+        }
+        for (int64_t i = 0; i < count; ++i, dst += 4, src += 4) {
+            const uint32_t word = uint32_t{src[0]} | uint32_t{src[1]} << 8 | uint32_t{src[2]} << 16;
+            if (keyed && word == keyWord) continue;
             for (int k = 0; k < 3; ++k)
-                dst[k] = static_cast<uint8_t>(
-                    TruncToInt64(fromOverlay[src[k]] + fromFrame[dst[k]]));
+                dst[k] = static_cast<uint8_t>(TruncToInt64(static_cast<double>(src[k]) * a +
+                                                           static_cast<double>(dst[k]) * keep));
         }
     }
 }

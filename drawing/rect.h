@@ -26,4 +26,10 @@ void DrawRectangleOver(uint8_t* pixels, int32_t width, int32_t height, int32_t l
 void DrawImageOver(uint8_t* pixels, int32_t width, int32_t height, const uint8_t* overlay,
                    int32_t w2, int32_t h2, int32_t left, int32_t top, int32_t key, double a);
 
+// The overlay row blend of the AVX2 code path (image_avx2.cpp), for a in
+// 0..1: bytes 0..2 of `count` pixels; pixels whose colour bytes, read as a
+// little-endian word, equal keyWord are left out when `keyed`.
+void BlendImageRowAvx2(uint8_t* dst, const uint8_t* src, int64_t count, double a, bool keyed,
+                       uint32_t keyWord);
+
 }  // namespace lvx

@@ -144,14 +144,33 @@ TEST(DrawImage, PlacesKeysAndBlendsAsTheReference) {
     const Case cases[] = {{0, 0, -1},  {-1, -1, -1}, {3, 4, 0},   {15, 10, 0x102030},
                           {-6, -4, 0}, {-7, 2, -1},  {19, 0, -1}, {2, 13, -1},
                           {5, -5, 0}};
-    for (const Case& k : cases)
-        for (double a : {0.0, 0.5, 1.0, lvx::OverlayOpacity(300, 1.0)}) {
-            Frame g = f;
-            lvx::DrawImageOver(g.data(), g.w, g.h, ov.data(), ov.w, ov.h, k.left, k.top, k.key,
-                               a);
-            ASSERT_EQ(g.b, ReferenceImage(f, ov, k.left, k.top, k.key, a).b)
-                << k.left << "," << k.top << " key " << k.key << " a " << a;
-        }
+    effects_test::forEachCodePath([&] {
+        for (const Case& k : cases)
+            for (double a : {0.0, 0.5, 0.77, 1.0, lvx::OverlayOpacity(300, 1.0),
+                             lvx::OverlayOpacity(-40, 1.0)}) {
+                Frame g = f;
+                lvx::DrawImageOver(g.data(), g.w, g.h, ov.data(), ov.w, ov.h, k.left, k.top,
+                                   k.key, a);
+                ASSERT_EQ(g.b, ReferenceImage(f, ov, k.left, k.top, k.key, a).b)
+                    << k.left << "," << k.top << " key " << k.key << " a " << a;
+            }
+    });
+}
+
+TEST(DrawImage, AnOverlayInTheFrameItselfIsBlendedInRowAndColumnOrder) {
+    Frame f(16, 6);
+    f.randomize(7);
+    effects_test::forEachCodePath([&] {
+        Frame g = f, want = f;
+        lvx::DrawImageOver(g.data(), 16, 6, g.data(), 16, 6, 1, 0, -1, 0.5);
+        for (int j = 0; j < 6; ++j)
+            for (int i = 0; i + 1 < 16; ++i)
+                for (int k = 0; k < 3; ++k) {
+                    uint8_t& d = want.px(i + 1, j)[k];
+                    d = uint8_t(int(want.px(i, j)[k] * 0.5 + d * 0.5));
+                }
+        EXPECT_EQ(g.b, want.b);
+    });
 }
 
 TEST(DrawImage, OverlayLargerThanTheFrameAndExtremePlacesStayInside) {
