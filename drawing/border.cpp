@@ -2,6 +2,7 @@
 // rectangle. Sample positions depend on the column alone and on the row
 // alone, so both are located once per column and once per row.
 #include "drawing/border.h"
+#include "drawing/border_rows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,20 +10,12 @@
 #include <limits>
 
 #include "core/numeric.h"
+#include "primitives/dispatch.h"
 #include "primitives/scratch.h"
 
 namespace lvx {
 
 namespace {
-
-// Where a sample position falls along an axis of n samples: the first of the
-// two samples it lies between and its fraction past it. A position past the
-// start of the last sample takes the last two with the fraction it had.
-struct AxisSample {
-    bool inside;
-    int64_t i;
-    double f, g;  // f and 1 - f
-};
 
 AxisSample Locate(double x, int32_t n) {
     const double whole = std::floor(x);
@@ -49,6 +42,38 @@ struct Inner {
 
 enum BorderStyle { kNoStyle = 0, kFlat = 1, kFade = 2, kLight = 3, kDark = 4 };
 
+#if PRIM_HAVE_AVX2
+// Two source rows widened to doubles for the AVX2 rows, kept while the
+// output rows walk up the source (each source row is widened about once).
+class WidenedRows {
+public:
+    WidenedRows(int32_t width, bool wanted)
+        : width_(width), buffer_(wanted ? size_t{8} * static_cast<size_t>(width) : 0) {}
+    bool ready() const { return static_cast<bool>(buffer_); }
+
+    // Rows r and r + 1, widened.
+    void rows(const uint8_t* snapshot, int64_t r, const double** low, const double** high) {
+        *low = row(snapshot, r, r + 1);
+        *high = row(snapshot, r + 1, r);
+    }
+
+private:
+    // Row r, replacing a slot that does not hold row `keep`.
+    const double* row(const uint8_t* snapshot, int64_t r, int64_t keep) {
+        for (int k = 0; k < 2; ++k)
+            if (held_[k] == r) return slot(k);
+        const int k = held_[0] == keep ? 1 : 0;
+        WidenRowAvx2(snapshot + r * 4 * width_, slot(k), width_);
+        held_[k] = r;
+        return slot(k);
+    }
+    double* slot(int k) { return buffer_.get() + size_t{4} * static_cast<size_t>(width_) * k; }
+    int64_t width_;
+    prim::Scratch<double> buffer_;
+    int64_t held_[2] = {-1, -1};
+};
+#endif
+
 // Resamples the whole snapshot into the inner rectangle of `pixels`.
 bool ShrinkInto(uint8_t* pixels, const uint8_t* snapshot, int32_t width, int32_t height,
                 const Inner& in) {
@@ -56,16 +81,29 @@ bool ShrinkInto(uint8_t* pixels, const uint8_t* snapshot, int32_t width, int32_t
     prim::Scratch<AxisSample> xs(static_cast<size_t>(cols));
     if (!xs) return false;
     const double wLimit = width - 0.001, hLimit = height - 0.001;
+    bool allInside = true;
     for (int64_t x = 0; x < cols; ++x) {
         const double sx = static_cast<double>(int64_t{width} * x) / static_cast<double>(cols - 1);
         xs.get()[x] = Locate(std::min(sx, wLimit), width);
+        allInside = allInside && xs.get()[x].inside;
     }
     const int64_t stride = int64_t{4} * width;
+#if PRIM_HAVE_AVX2
+    WidenedRows widened(width, allInside && prim::kernels().path == prim::CodePath::Avx2);
+#endif
     for (int64_t y = 0; y < rows; ++y) {
         const double syv = static_cast<double>(int64_t{height} * y) / static_cast<double>(rows - 1);
         const AxisSample sy = Locate(std::min(syv, hLimit), height);
         uint8_t* dst = pixels + (in.y0 + y) * stride + 4 * in.x0;
         const uint8_t* row0 = snapshot + sy.i * stride;
+#if PRIM_HAVE_AVX2
+        if (sy.inside && widened.ready()) {
+            const double *low, *high;
+            widened.rows(snapshot, sy.i, &low, &high);
+            ShrinkRowAvx2(dst, low, high, xs.get(), cols, sy);
+            continue;
+        }
+#endif
         const uint8_t* row1 = row0 + stride;
         for (int64_t x = 0; x < cols; ++x, dst += 4) {
             const AxisSample& sx = xs.get()[x];

@@ -8,6 +8,7 @@
 
 #include "drawing/border.h"
 #include "effects_frame.h"
+#include "effects_images.h"
 
 using effects_test::Frame;
 
@@ -59,7 +60,8 @@ Frame Reference(const Frame& in, int color, int s, int type) {
                     const double half = 0.5 * s, t = d > half ? (d - half) / half : 0;
                     v = int(std::trunc(in.px(x, y)[k] * t + c[k] * (1 - t)));
                 } else if (style >= 3) {
-                    const int shade = style == 3 ? std::min(255, c[k] + 128) : std::max(0, c[k] - 128);
+                    const int shade =
+                        style == 3 ? std::min(255, c[k] + 128) : std::max(0, c[k] - 128);
                     v = std::clamp(int(c[k] + double((shade - c[k]) * d) / s), 0, 255);
                 }
                 out.px(x, y)[k] = uint8_t(v);
@@ -80,18 +82,22 @@ TEST(DrawBorder, EveryStyleAndSideMatchesThePerPixelRules) {
     struct Grid {
         int w, h, s;
     };
-    for (Grid g : {Grid{23, 17, 5}, Grid{24, 18, 1}, Grid{9, 6, 2}, Grid{5, 4, 1}, Grid{40, 9, 3}}) {
-        Frame f(g.w, g.h);
-        f.randomize(uint32_t(g.w + 7 * g.h));
-        for (int style = 1; style <= 4; ++style)
-            for (int sides = 0; sides <= 6; ++sides) {
-                const int type = 10000 + 100 * style + sides;
+    effects_test::forEachCodePath([] {
+        for (Grid g :
+             {Grid{23, 17, 5}, Grid{24, 18, 1}, Grid{9, 6, 2}, Grid{5, 4, 1}, Grid{40, 9, 3}}) {
+            Frame f(g.w, g.h);
+            f.randomize(uint32_t(g.w + 7 * g.h));
+            for (int style = 1; style <= 4; ++style)
+                for (int sides = 0; sides <= 6; ++sides) {
+                    const int type = 10000 + 100 * style + sides;
+                    ASSERT_EQ(Draw(f, 0x2080F0, g.s, type).b, Reference(f, 0x2080F0, g.s, type).b)
+                        << type << " on " << g.w << "x" << g.h << " s " << g.s;
+                }
+            for (int type : {10000, 10107, 10207, 0, -10100, 10500})
                 ASSERT_EQ(Draw(f, 0x2080F0, g.s, type).b, Reference(f, 0x2080F0, g.s, type).b)
-                    << type << " on " << g.w << "x" << g.h << " s " << g.s;
-            }
-        for (int type : {10000, 10107, 10207, 0, -10100, 10500})
-            ASSERT_EQ(Draw(f, 0x2080F0, g.s, type).b, Reference(f, 0x2080F0, g.s, type).b) << type;
-    }
+                    << type;
+        }
+    });
 }
 
 TEST(DrawBorder, WorkedCasesOfTheStyles) {
@@ -135,10 +141,12 @@ TEST(DrawBorder, WideFramesShrinkWithoutOverflow) {
     Frame f(50000, 4);
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < f.w; ++x) f.px(x, y)[0] = f.px(x, y)[1] = f.px(x, y)[2] = 200;
-    const Frame g = Draw(f, 0, 1, 10101);
-    EXPECT_EQ(g.b, Reference(f, 0, 1, 10101).b);
-    for (int x = 1; x < f.w; ++x) ASSERT_GE(g.px(x, 1)[0], 199) << x;
-    EXPECT_EQ(g.px(0, 1)[0], 0);
+    effects_test::forEachCodePath([&] {
+        const Frame g = Draw(f, 0, 1, 10101);
+        EXPECT_EQ(g.b, Reference(f, 0, 1, 10101).b);
+        for (int x = 1; x < f.w; ++x) ASSERT_GE(g.px(x, 1)[0], 199) << x;
+        EXPECT_EQ(g.px(0, 1)[0], 0);
+    });
 }
 
 TEST(SampleBilinear, IntegerPositionsLastColumnAndOutside) {
