@@ -3,9 +3,8 @@
 // ns per pixel.
 #include <benchmark/benchmark.h>
 
-#include <opencv2/core.hpp>
-
 #include <cstring>
+#include <opencv2/core.hpp>
 #include <string>
 #include <vector>
 

@@ -2,7 +2,6 @@
 // rectangle. Sample positions depend on the column alone and on the row
 // alone, so both are located once per column and once per row.
 #include "drawing/border.h"
-#include "drawing/border_rows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +9,7 @@
 #include <limits>
 
 #include "core/numeric.h"
+#include "drawing/border_rows.h"
 #include "primitives/dispatch.h"
 #include "primitives/scratch.h"
 
@@ -126,8 +126,8 @@ int32_t BorderWidth(int32_t width, int32_t height, int32_t size, double c) {
     return TruncToInt(static_cast<double>(std::min(std::max(size, 0), most)) * c);
 }
 
-uint8_t SampleBilinear(double x, double y, const uint8_t* source, int32_t w, int32_t h,
-                       int channel, int bpp, uint8_t fallback) {
+uint8_t SampleBilinear(double x, double y, const uint8_t* source, int32_t w, int32_t h, int channel,
+                       int bpp, uint8_t fallback) {
     const AxisSample sx = Locate(x, w), sy = Locate(y, h);
     if (!sx.inside || !sy.inside) return fallback;
     auto at = [&](int64_t a, int64_t b) {
@@ -168,8 +168,7 @@ bool DrawBorderOver(uint8_t* pixels, const uint8_t* snapshot, int32_t width, int
             const int c = channel[k];
             const int shade = style == kLight ? std::min(255, c + 128) : std::max(0, c - 128);
             shades.get()[4 * d + k] = static_cast<uint8_t>(
-                style == kFlat ? c
-                               : ClampToByte(c + static_cast<double>((shade - c) * d) / s));
+                style == kFlat ? c : ClampToByte(c + static_cast<double>((shade - c) * d) / s));
         }
     }
 

@@ -24,7 +24,7 @@ bool DrawBorderOver(uint8_t* pixels, const uint8_t* snapshot, int32_t width, int
 
 // One channel of a bpp-byte-per-pixel source of w x h pixels at (x, y) by
 // bilinear interpolation; `fallback` where the four samples do not lie in it.
-uint8_t SampleBilinear(double x, double y, const uint8_t* source, int32_t w, int32_t h,
-                       int channel, int bpp, uint8_t fallback);
+uint8_t SampleBilinear(double x, double y, const uint8_t* source, int32_t w, int32_t h, int channel,
+                       int bpp, uint8_t fallback);
 
 }  // namespace lvx

@@ -10,8 +10,8 @@ namespace lvx {
 
 namespace {
 
-inline __m128i SamplePixel(const double* row0, const double* row1, const AxisSample& sx,
-                           __m256d fy, __m256d gy) {
+inline __m128i SamplePixel(const double* row0, const double* row1, const AxisSample& sx, __m256d fy,
+                           __m256d gy) {
     const double* a = row0 + 4 * sx.i;
     const double* b = row1 + 4 * sx.i;
     const __m256d fx = _mm256_set1_pd(sx.f), gx = _mm256_set1_pd(sx.g);
@@ -54,7 +54,8 @@ void ShrinkRowAvx2(uint8_t* dst, const double* row0, const double* row1, const A
         const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(p, p), p);
         int32_t word;
         std::memcpy(&word, dst + 4 * x, 4);
-        const int32_t out = (_mm_cvtsi128_si32(bytes) & 0x00FFFFFF) | (word & static_cast<int32_t>(0xFF000000u));
+        const int32_t out =
+            (_mm_cvtsi128_si32(bytes) & 0x00FFFFFF) | (word & static_cast<int32_t>(0xFF000000u));
         std::memcpy(dst + 4 * x, &out, 4);
     }
 }

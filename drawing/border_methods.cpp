@@ -7,8 +7,8 @@
 HRESULT STDMETHODCALLTYPE CLumivex::DrawBorder(double Completeness, long Color, long Size,
                                                long Type) {
     if (!HasUsableFrame()) return S_FALSE;
-    const int32_t s = lvx::BorderWidth(FrameWidth, FrameHeight, Size,
-                                       lvx::OperationCompleteness(Completeness));
+    const int32_t s =
+        lvx::BorderWidth(FrameWidth, FrameHeight, Size, lvx::OperationCompleteness(Completeness));
     if (s < 1) return S_OK;
     // Without the copy of the frame as it was the frame stays as it is.
     const uint8_t* snapshot = SaveFrameCopy();

@@ -16,8 +16,8 @@
 namespace lvx {
 namespace {
 
-inline void BlendImagePixels(uint8_t* dst, const uint8_t* src, int64_t count, double a,
-                             bool keyed, uint32_t keyWord) {
+inline void BlendImagePixels(uint8_t* dst, const uint8_t* src, int64_t count, double a, bool keyed,
+                             uint32_t keyWord) {
     const double keep = 1.0 - a;
     for (int64_t i = 0; i < count; ++i, dst += 4, src += 4) {
         const uint32_t word = uint32_t{src[0]} | uint32_t{src[1]} << 8 | uint32_t{src[2]} << 16;
@@ -73,9 +73,8 @@ inline void BlendImageRow(uint8_t* dst, const uint8_t* src, int64_t count, doubl
             // Lanes 0, 1 and then 2, 3 of the pixel.
             const __m128d lo = _mm_add_pd(_mm_mul_pd(_mm_cvtepi32_pd(s32), va),
                                           _mm_mul_pd(_mm_cvtepi32_pd(d32), vk));
-            const __m128d hi =
-                _mm_add_pd(_mm_mul_pd(_mm_cvtepi32_pd(_mm_srli_si128(s32, 8)), va),
-                           _mm_mul_pd(_mm_cvtepi32_pd(_mm_srli_si128(d32, 8)), vk));
+            const __m128d hi = _mm_add_pd(_mm_mul_pd(_mm_cvtepi32_pd(_mm_srli_si128(s32, 8)), va),
+                                          _mm_mul_pd(_mm_cvtepi32_pd(_mm_srli_si128(d32, 8)), vk));
             lanes[p] = _mm_unpacklo_epi64(_mm_cvttpd_epi32(lo), _mm_cvttpd_epi32(hi));
         }
 #endif

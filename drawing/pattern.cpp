@@ -23,9 +23,8 @@ struct FamilyRange {
 };
 
 const FamilyRange kFamilies[] = {
-    {1100, 1105, Family::Bands},  {1200, 1207, Family::Wipes},
-    {1300, 1307, Family::Shapes}, {1400, 1401, Family::SplitWipes},
-    {2100, 2103, Family::Rolls},  {2200, 2203, Family::Slides},
+    {1100, 1105, Family::Bands},       {1200, 1207, Family::Wipes},   {1300, 1307, Family::Shapes},
+    {1400, 1401, Family::SplitWipes},  {2100, 2103, Family::Rolls},   {2200, 2203, Family::Slides},
     {2300, 2301, Family::SplitSlides}, {3100, 3118, Family::Ordered},
 };
 
@@ -141,27 +140,46 @@ void BandOrWipeRow(int32_t type, const Quantities& q, int32_t yi, Runs& runs) {
     const bool bottomH = yi <= q.HY, topH = yi >= lastY - q.HY;
     const bool bottomY = yi <= q.YH, topY = yi >= lastY - q.YH;
     switch (type) {
-    case 1100: if (bottomH || topH) runs.tint(0, lastX, cw); break;
-    case 1101: if (q.RY <= yi && yi <= lastY - q.RY) runs.tint(0, lastX, cw); break;
-    case 1102: runs.tint(0, q.HX, cw); runs.tint(lastX - q.HX, lastX, cw); break;
-    case 1103: runs.tint(q.RX, lastX - q.RX, cw); break;
-    case 1104:
-        if (bottomY) runs.tint(0, q.XW, cw);
-        if (topY) runs.tint(lastX - q.XW, lastX, cw);
-        break;
-    case 1105:
-        if (topY) runs.tint(0, q.XW, cw);
-        if (bottomY) runs.tint(lastX - q.XW, lastX, cw);
-        break;
-    case 1200: runs.tint(0, q.XW, cw); break;
-    case 1201: runs.tint(lastX - q.XW, lastX, cw); break;
-    case 1202: if (topY) runs.tint(0, lastX, cw); break;
-    case 1203: if (bottomY) runs.tint(0, lastX, cw); break;
-    case 1204: if (topY) runs.tint(0, q.XW, cw); break;
-    case 1205: if (bottomY) runs.tint(0, q.XW, cw); break;
-    case 1206: if (bottomY) runs.tint(lastX - q.XW, lastX, cw); break;
-    case 1207: if (topY) runs.tint(lastX - q.XW, lastX, cw); break;
-    default: break;
+        case 1100:
+            if (bottomH || topH) runs.tint(0, lastX, cw);
+            break;
+        case 1101:
+            if (q.RY <= yi && yi <= lastY - q.RY) runs.tint(0, lastX, cw);
+            break;
+        case 1102:
+            runs.tint(0, q.HX, cw);
+            runs.tint(lastX - q.HX, lastX, cw);
+            break;
+        case 1103: runs.tint(q.RX, lastX - q.RX, cw); break;
+        case 1104:
+            if (bottomY) runs.tint(0, q.XW, cw);
+            if (topY) runs.tint(lastX - q.XW, lastX, cw);
+            break;
+        case 1105:
+            if (topY) runs.tint(0, q.XW, cw);
+            if (bottomY) runs.tint(lastX - q.XW, lastX, cw);
+            break;
+        case 1200: runs.tint(0, q.XW, cw); break;
+        case 1201: runs.tint(lastX - q.XW, lastX, cw); break;
+        case 1202:
+            if (topY) runs.tint(0, lastX, cw);
+            break;
+        case 1203:
+            if (bottomY) runs.tint(0, lastX, cw);
+            break;
+        case 1204:
+            if (topY) runs.tint(0, q.XW, cw);
+            break;
+        case 1205:
+            if (bottomY) runs.tint(0, q.XW, cw);
+            break;
+        case 1206:
+            if (bottomY) runs.tint(lastX - q.XW, lastX, cw);
+            break;
+        case 1207:
+            if (topY) runs.tint(lastX - q.XW, lastX, cw);
+            break;
+        default: break;
     }
 }
 
@@ -172,21 +190,19 @@ Source ShapePixel(int32_t type, const Quantities& q, int32_t xi, int32_t yi) {
     const double dx = x - q.cx, dy = y - q.cy;
     bool on = false;
     switch (type) {
-    case 1300: on = x < q.hx || x > lastX - q.hx || y < q.hy || y > lastY - q.hy; break;
-    case 1301: on = q.cx - q.hx < x && x < q.cx + q.hx && q.cy - q.hy < y && y < q.cy + q.hy; break;
-    case 1302: on = std::abs(dx) + std::abs(dy) > q.diamondOut; break;
-    case 1303: on = std::abs(dx) + std::abs(dy) < q.diamondIn; break;
-    case 1304: on = dx * dx + dy * dy > q.circleOut; break;
-    case 1305: on = dx * dx + dy * dy < q.circleIn; break;
-    case 1306:
-        on = (y <= q.qy || y >= lastY - q.qy) && (x <= q.qx || x >= lastX - q.qx);
-        break;
-    case 1307:
-        on = (q.py <= y && y <= lastY - q.py) || (q.px <= x && x <= lastX - q.px);
-        break;
-    case 1400: on = (x < q.cx && y < q.SY) || (x >= q.cx && y > lastY - q.SY); break;
-    case 1401: on = (y < q.cy && x < q.SX) || (y >= q.cy && x > lastX - q.SX); break;
-    default: break;
+        case 1300: on = x < q.hx || x > lastX - q.hx || y < q.hy || y > lastY - q.hy; break;
+        case 1301:
+            on = q.cx - q.hx < x && x < q.cx + q.hx && q.cy - q.hy < y && y < q.cy + q.hy;
+            break;
+        case 1302: on = std::abs(dx) + std::abs(dy) > q.diamondOut; break;
+        case 1303: on = std::abs(dx) + std::abs(dy) < q.diamondIn; break;
+        case 1304: on = dx * dx + dy * dy > q.circleOut; break;
+        case 1305: on = dx * dx + dy * dy < q.circleIn; break;
+        case 1306: on = (y <= q.qy || y >= lastY - q.qy) && (x <= q.qx || x >= lastX - q.qx); break;
+        case 1307: on = (q.py <= y && y <= lastY - q.py) || (q.px <= x && x <= lastX - q.px); break;
+        case 1400: on = (x < q.cx && y < q.SY) || (x >= q.cx && y > lastY - q.SY); break;
+        case 1401: on = (y < q.cy && x < q.SX) || (y >= q.cy && x > lastX - q.SX); break;
+        default: break;
     }
     return on ? kTintHere : kUntouched;
 }
@@ -196,11 +212,11 @@ Source ShapePixel(int32_t type, const Quantities& q, int32_t xi, int32_t yi) {
 Source SlidePixel(int32_t type, const Quantities& q, int32_t xi, int32_t yi) {
     const int32_t lastX = q.cw - 1, lastY = q.ch - 1;
     switch (type) {
-    case 2200: return xi <= q.XW ? Tinted(lastX - q.XW, 0) : Plain(-q.XW, 0);
-    case 2201: return xi >= lastX - q.XW ? Tinted(q.XW - lastX, 0) : Plain(q.XW, 0);
-    case 2202: return yi >= lastY - q.YH ? Tinted(0, q.YH - lastY) : Plain(0, q.YH);
-    case 2203: return yi <= q.YH ? Tinted(0, lastY - q.YH) : Plain(0, -q.YH);
-    default: return kUntouched;
+        case 2200: return xi <= q.XW ? Tinted(lastX - q.XW, 0) : Plain(-q.XW, 0);
+        case 2201: return xi >= lastX - q.XW ? Tinted(q.XW - lastX, 0) : Plain(q.XW, 0);
+        case 2202: return yi >= lastY - q.YH ? Tinted(0, q.YH - lastY) : Plain(0, q.YH);
+        case 2203: return yi <= q.YH ? Tinted(0, lastY - q.YH) : Plain(0, -q.YH);
+        default: return kUntouched;
     }
 }
 
@@ -208,29 +224,29 @@ Source SlidePixel(int32_t type, const Quantities& q, int32_t xi, int32_t yi) {
 Source MovingPixel(int32_t type, const Quantities& q, int32_t xi, int32_t yi) {
     const int32_t lastX = q.cw - 1, lastY = q.ch - 1;
     switch (type) {
-    case 2100:
-        if (yi <= q.HY) return Tinted(0, q.MY - q.HY);
-        if (yi <= q.MY) return Plain(0, -q.HY);
-        if (yi >= lastY - q.HY) return Tinted(0, q.HY - q.MY);
-        return Plain(0, q.HY);
-    case 2101:
-        if (yi <= q.RY) return Plain(0, q.MY - q.RY);
-        if (yi >= lastY - q.RY) return Plain(0, q.RY - q.MY);
-        if (yi <= q.MY) return Tinted(0, -q.RY);
-        return Tinted(0, q.RY);
-    case 2102:
-        if (xi <= q.HX) return Tinted(q.MX - q.HX, 0);
-        if (xi <= q.MX) return Plain(-q.HX, 0);
-        if (xi >= lastX - q.HX) return Tinted(q.HX - q.MX, 0);
-        return Plain(q.HX, 0);
-    case 2103:
-        if (xi <= q.RX) return Plain(q.MX - q.RX, 0);
-        if (xi >= lastX - q.RX) return Plain(q.RX - q.MX, 0);
-        if (xi <= q.MX) return Tinted(-q.RX, 0);
-        return Tinted(q.RX, 0);
-    case 2300: return SlidePixel(xi <= q.MX ? 2203 : 2202, q, xi, yi);
-    case 2301: return SlidePixel(yi <= q.MY ? 2200 : 2201, q, xi, yi);
-    default: return SlidePixel(type, q, xi, yi);
+        case 2100:
+            if (yi <= q.HY) return Tinted(0, q.MY - q.HY);
+            if (yi <= q.MY) return Plain(0, -q.HY);
+            if (yi >= lastY - q.HY) return Tinted(0, q.HY - q.MY);
+            return Plain(0, q.HY);
+        case 2101:
+            if (yi <= q.RY) return Plain(0, q.MY - q.RY);
+            if (yi >= lastY - q.RY) return Plain(0, q.RY - q.MY);
+            if (yi <= q.MY) return Tinted(0, -q.RY);
+            return Tinted(0, q.RY);
+        case 2102:
+            if (xi <= q.HX) return Tinted(q.MX - q.HX, 0);
+            if (xi <= q.MX) return Plain(-q.HX, 0);
+            if (xi >= lastX - q.HX) return Tinted(q.HX - q.MX, 0);
+            return Plain(q.HX, 0);
+        case 2103:
+            if (xi <= q.RX) return Plain(q.MX - q.RX, 0);
+            if (xi >= lastX - q.RX) return Plain(q.RX - q.MX, 0);
+            if (xi <= q.MX) return Tinted(-q.RX, 0);
+            return Tinted(q.RX, 0);
+        case 2300: return SlidePixel(xi <= q.MX ? 2203 : 2202, q, xi, yi);
+        case 2301: return SlidePixel(yi <= q.MY ? 2200 : 2201, q, xi, yi);
+        default: return SlidePixel(type, q, xi, yi);
     }
 }
 
@@ -255,8 +271,8 @@ struct TableColumns {
     }
 };
 
-void OrderedRow(const uint8_t* table, const TableColumns& columns, const Quantities& q,
-                int32_t yi, Runs& runs) {
+void OrderedRow(const uint8_t* table, const TableColumns& columns, const Quantities& q, int32_t yi,
+                Runs& runs) {
     const int64_t i = std::min<int64_t>(int64_t{8} * yi / (q.ch - 1), 7);
     const uint8_t* row = table + 8 * i;
     for (int k = 0; k < columns.count; ++k)
@@ -270,8 +286,8 @@ void EachColumn(int32_t cw, Runs& runs, Rule rule) {
 
 // Lays the runs over every cell of memory row r. A run part whose source
 // falls outside the frame keeps the pixel's own value.
-void ApplyRuns(uint8_t* pixels, const uint8_t* snapshot, int32_t width, int32_t height,
-               int32_t cw, int32_t r, const Runs& runs, const ColorTint& tint) {
+void ApplyRuns(uint8_t* pixels, const uint8_t* snapshot, int32_t width, int32_t height, int32_t cw,
+               int32_t r, const Runs& runs, const ColorTint& tint) {
     const int64_t stride = int64_t{4} * width;
     uint8_t* row = pixels + r * stride;
     for (int64_t x0 = 0; x0 < width; x0 += cw) {
@@ -338,16 +354,16 @@ bool DrawMovPattern(uint8_t* pixels, const uint8_t* snapshot, int32_t width, int
     for (int32_t yi = 0; yi < std::min(ch, height); ++yi) {
         runs.clear();
         switch (family) {
-        case Family::Bands:
-        case Family::Wipes: BandOrWipeRow(type, q, yi, runs); break;
-        case Family::Ordered: OrderedRow(table, columns, q, yi, runs); break;
-        case Family::Shapes:
-        case Family::SplitWipes:
-            EachColumn(cw, runs, [&](int32_t xi) { return ShapePixel(type, q, xi, yi); });
-            break;
-        default:
-            EachColumn(cw, runs, [&](int32_t xi) { return MovingPixel(type, q, xi, yi); });
-            break;
+            case Family::Bands:
+            case Family::Wipes: BandOrWipeRow(type, q, yi, runs); break;
+            case Family::Ordered: OrderedRow(table, columns, q, yi, runs); break;
+            case Family::Shapes:
+            case Family::SplitWipes:
+                EachColumn(cw, runs, [&](int32_t xi) { return ShapePixel(type, q, xi, yi); });
+                break;
+            default:
+                EachColumn(cw, runs, [&](int32_t xi) { return MovingPixel(type, q, xi, yi); });
+                break;
         }
         if (runs.begin() == runs.end()) continue;
         for (int32_t r = yi; r < height; r += ch)

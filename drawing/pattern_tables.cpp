@@ -7,6 +7,7 @@ namespace {
 
 // 19 tables of 8 x 8 order numbers, row by row (row 0 the bottom of a cell,
 // column 0 its left edge), in the order of kTableOfType below.
+// clang-format off
 const uint8_t kMovPatternTables[19][64] = {
     {  // 3100: spiral inward
          0,  1,  2,  3,  4,  5,  6,  7,
@@ -199,6 +200,7 @@ const uint8_t kMovPatternTables[19][64] = {
         24, 25, 28, 31, 33, 35, 38, 41,
     },
 };
+// clang-format on
 
 // Position in kMovPatternTables of the table of code 3100 + n.
 const int kTableOfType[19] = {0, 1, 2, 3, 18, 17, 4, 6, 8, 7, 5, 9, 10, 12, 11, 13, 14, 15, 16};

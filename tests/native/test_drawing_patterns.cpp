@@ -44,59 +44,58 @@ Outcome Rule(int type, double C, int cw, int ch, int x, int r) {
     auto row = [&](int m, int sr) { return Outcome{m, x, sr}; };
     auto col = [&](int m, int sx) { return Outcome{m, sx, r}; };
     switch (type) {
-    case 1100: return tint(yi <= HY || yi >= ch - 1 - HY);
-    case 1101: return tint(RY <= yi && yi <= ch - 1 - RY);
-    case 1102: return tint(xi <= HX || xi >= cw - 1 - HX);
-    case 1103: return tint(RX <= xi && xi <= cw - 1 - RX);
-    case 1104: return tint((yi <= YH && xi <= XW) || (yi >= ch - 1 - YH && xi >= cw - 1 - XW));
-    case 1105: return tint((yi >= ch - 1 - YH && xi <= XW) || (yi <= YH && xi >= cw - 1 - XW));
-    case 1200: return tint(xi <= XW);
-    case 1201: return tint(xi >= cw - 1 - XW);
-    case 1202: return tint(yi >= ch - 1 - YH);
-    case 1203: return tint(yi <= YH);
-    case 1204: return tint(xi <= XW && yi >= ch - 1 - YH);
-    case 1205: return tint(xi <= XW && yi <= YH);
-    case 1206: return tint(xi >= cw - 1 - XW && yi <= YH);
-    case 1207: return tint(xi >= cw - 1 - XW && yi >= ch - 1 - YH);
-    case 1300: return tint(xi < hx || xi > cw - 1 - hx || yi < hy || yi > ch - 1 - hy);
-    case 1301: return tint(cx - hx < xi && xi < cx + hx && cy - hy < yi && yi < cy + hy);
-    case 1302: return tint(std::abs(dx) + std::abs(dy) > 0.5 * (1 - C) * (cw + ch));
-    case 1303: return tint(std::abs(dx) + std::abs(dy) < 0.5 * C * (cw + ch));
-    case 1304: return tint(dx * dx + dy * dy > 0.25 * (1 - C) * (double(cw) * cw + double(ch) * ch));
-    case 1305: return tint(dx * dx + dy * dy < 0.25 * C * (double(cw) * cw + double(ch) * ch));
-    case 1306:
-        return tint((yi <= qy || yi >= ch - 1 - qy) && (xi <= qx || xi >= cw - 1 - qx));
-    case 1307:
-        return tint((py <= yi && yi <= ch - 1 - py) || (px <= xi && xi <= cw - 1 - px));
-    case 1400: return tint((xi < cx && yi < SY) || (xi >= cx && yi > ch - 1 - SY));
-    case 1401: return tint((yi < cy && xi < SX) || (yi >= cy && xi > cw - 1 - SX));
-    case 2100:
-        if (yi <= HY) return row(1, r + MY - HY);
-        if (yi <= MY) return row(2, r - HY);
-        if (yi >= ch - 1 - HY) return row(1, r - MY + HY);
-        return row(2, r + HY);
-    case 2101:
-        if (yi <= RY) return row(2, r + MY - RY);
-        if (yi >= ch - 1 - RY) return row(2, r - MY + RY);
-        if (yi <= MY) return row(1, r - RY);
-        return row(1, r + RY);
-    case 2102:
-        if (xi <= HX) return col(1, x + MX - HX);
-        if (xi <= MX) return col(2, x - HX);
-        if (xi >= cw - 1 - HX) return col(1, x - MX + HX);
-        return col(2, x + HX);
-    case 2103:
-        if (xi <= RX) return col(2, x + MX - RX);
-        if (xi >= cw - 1 - RX) return col(2, x - MX + RX);
-        if (xi <= MX) return col(1, x - RX);
-        return col(1, x + RX);
-    case 2200: return xi <= XW ? col(1, x - XW + cw - 1) : col(2, x - XW);
-    case 2201: return xi >= cw - 1 - XW ? col(1, x + XW - cw + 1) : col(2, x + XW);
-    case 2202: return yi >= ch - 1 - YH ? row(1, r + YH - ch + 1) : row(2, r + YH);
-    case 2203: return yi <= YH ? row(1, r - YH + ch - 1) : row(2, r - YH);
-    case 2300: return Rule(xi <= MX ? 2203 : 2202, C, cw, ch, x, r);
-    case 2301: return Rule(yi <= MY ? 2200 : 2201, C, cw, ch, x, r);
-    default: break;
+        case 1100: return tint(yi <= HY || yi >= ch - 1 - HY);
+        case 1101: return tint(RY <= yi && yi <= ch - 1 - RY);
+        case 1102: return tint(xi <= HX || xi >= cw - 1 - HX);
+        case 1103: return tint(RX <= xi && xi <= cw - 1 - RX);
+        case 1104: return tint((yi <= YH && xi <= XW) || (yi >= ch - 1 - YH && xi >= cw - 1 - XW));
+        case 1105: return tint((yi >= ch - 1 - YH && xi <= XW) || (yi <= YH && xi >= cw - 1 - XW));
+        case 1200: return tint(xi <= XW);
+        case 1201: return tint(xi >= cw - 1 - XW);
+        case 1202: return tint(yi >= ch - 1 - YH);
+        case 1203: return tint(yi <= YH);
+        case 1204: return tint(xi <= XW && yi >= ch - 1 - YH);
+        case 1205: return tint(xi <= XW && yi <= YH);
+        case 1206: return tint(xi >= cw - 1 - XW && yi <= YH);
+        case 1207: return tint(xi >= cw - 1 - XW && yi >= ch - 1 - YH);
+        case 1300: return tint(xi < hx || xi > cw - 1 - hx || yi < hy || yi > ch - 1 - hy);
+        case 1301: return tint(cx - hx < xi && xi < cx + hx && cy - hy < yi && yi < cy + hy);
+        case 1302: return tint(std::abs(dx) + std::abs(dy) > 0.5 * (1 - C) * (cw + ch));
+        case 1303: return tint(std::abs(dx) + std::abs(dy) < 0.5 * C * (cw + ch));
+        case 1304:
+            return tint(dx * dx + dy * dy > 0.25 * (1 - C) * (double(cw) * cw + double(ch) * ch));
+        case 1305: return tint(dx * dx + dy * dy < 0.25 * C * (double(cw) * cw + double(ch) * ch));
+        case 1306: return tint((yi <= qy || yi >= ch - 1 - qy) && (xi <= qx || xi >= cw - 1 - qx));
+        case 1307: return tint((py <= yi && yi <= ch - 1 - py) || (px <= xi && xi <= cw - 1 - px));
+        case 1400: return tint((xi < cx && yi < SY) || (xi >= cx && yi > ch - 1 - SY));
+        case 1401: return tint((yi < cy && xi < SX) || (yi >= cy && xi > cw - 1 - SX));
+        case 2100:
+            if (yi <= HY) return row(1, r + MY - HY);
+            if (yi <= MY) return row(2, r - HY);
+            if (yi >= ch - 1 - HY) return row(1, r - MY + HY);
+            return row(2, r + HY);
+        case 2101:
+            if (yi <= RY) return row(2, r + MY - RY);
+            if (yi >= ch - 1 - RY) return row(2, r - MY + RY);
+            if (yi <= MY) return row(1, r - RY);
+            return row(1, r + RY);
+        case 2102:
+            if (xi <= HX) return col(1, x + MX - HX);
+            if (xi <= MX) return col(2, x - HX);
+            if (xi >= cw - 1 - HX) return col(1, x - MX + HX);
+            return col(2, x + HX);
+        case 2103:
+            if (xi <= RX) return col(2, x + MX - RX);
+            if (xi >= cw - 1 - RX) return col(2, x - MX + RX);
+            if (xi <= MX) return col(1, x - RX);
+            return col(1, x + RX);
+        case 2200: return xi <= XW ? col(1, x - XW + cw - 1) : col(2, x - XW);
+        case 2201: return xi >= cw - 1 - XW ? col(1, x + XW - cw + 1) : col(2, x + XW);
+        case 2202: return yi >= ch - 1 - YH ? row(1, r + YH - ch + 1) : row(2, r + YH);
+        case 2203: return yi <= YH ? row(1, r - YH + ch - 1) : row(2, r - YH);
+        case 2300: return Rule(xi <= MX ? 2203 : 2202, C, cw, ch, x, r);
+        case 2301: return Rule(yi <= MY ? 2200 : 2201, C, cw, ch, x, r);
+        default: break;
     }
     if (type >= 3100 && type <= 3118) {
         const int i = std::min(8 * yi / (ch - 1), 7), j = std::min(8 * xi / (cw - 1), 7);
@@ -129,8 +128,8 @@ Frame Reference(const Frame& in, double C, int type, int cw, int ch, int color, 
 
 Frame Draw(const Frame& in, double C, int type, int cw, int ch, int color, int alpha) {
     Frame out = in;
-    EXPECT_TRUE(lvx::DrawMovPattern(out.data(), in.b.data(), in.w, in.h, cw, ch, C, type, color,
-                                    alpha));
+    EXPECT_TRUE(
+        lvx::DrawMovPattern(out.data(), in.b.data(), in.w, in.h, cw, ch, C, type, color, alpha));
     return out;
 }
 
@@ -153,8 +152,8 @@ TEST(MovPattern, EveryTypeMatchesThePerPixelRulesOnFullAndCutCells) {
     struct Grid {
         int w, h, cw, ch;
     };
-    const Grid grids[] = {{11, 9, 5, 4}, {20, 16, 20, 16}, {37, 29, 9, 7}, {8, 8, 2, 2},
-                          {24, 18, 6, 9}};
+    const Grid grids[] = {
+        {11, 9, 5, 4}, {20, 16, 20, 16}, {37, 29, 9, 7}, {8, 8, 2, 2}, {24, 18, 6, 9}};
     effects_test::forEachCodePath([&] {
         for (const Grid& g : grids) {
             Frame f(g.w, g.h);
@@ -267,10 +266,10 @@ TEST(MovPattern, CellSizeFromDivisions) {
     struct Case {
         int size, divisions, cell;
     };
-    for (Case k : {Case{720, 4, 180}, Case{576, 4, 144}, Case{720, 0, 720}, Case{576, -5, 576},
-                   Case{720, 1000, 4}, Case{576, 1000, 4}, Case{10, 3, 5}, Case{11, 2, 5},
-                   Case{2, 5, 2}, Case{3, 100, 3}, Case{1920, INT32_MAX, 4},
-                   Case{1080, INT32_MIN, 1080}})
+    for (Case k :
+         {Case{720, 4, 180}, Case{576, 4, 144}, Case{720, 0, 720}, Case{576, -5, 576},
+          Case{720, 1000, 4}, Case{576, 1000, 4}, Case{10, 3, 5}, Case{11, 2, 5}, Case{2, 5, 2},
+          Case{3, 100, 3}, Case{1920, INT32_MAX, 4}, Case{1080, INT32_MIN, 1080}})
         EXPECT_EQ(lvx::MovCellSize(k.size, k.divisions), k.cell) << k.size << " " << k.divisions;
 }
 

@@ -14,7 +14,8 @@ using effects_test::Frame;
 namespace {
 
 uint8_t Blend(double oldValue, double newValue, double a) {
-    return static_cast<uint8_t>(static_cast<int64_t>(std::trunc(oldValue * (1 - a) + newValue * a)));
+    return static_cast<uint8_t>(
+        static_cast<int64_t>(std::trunc(oldValue * (1 - a) + newValue * a)));
 }
 
 // Every pixel of the rectangle visited and tested against the frame.
@@ -67,9 +68,9 @@ TEST(DrawRectangle, CornersInAnyOrderFillsAndOutlinesMatchTheReference) {
     struct Case {
         int l, t, r, b;
     };
-    const Case cases[] = {{0, 0, 10, 10},  {10, 10, 0, 0},  {10, 0, 0, 10}, {3, 4, 4, 9},
-                          {5, 5, 5, 9},    {-4, -3, 30, 25}, {-4, 2, 6, 40}, {20, 15, 26, 19},
-                          {6, 2, 7, 3},    {22, 16, 23, 17}, {-5, -5, -1, 30}};
+    const Case cases[] = {{0, 0, 10, 10}, {10, 10, 0, 0},   {10, 0, 0, 10},  {3, 4, 4, 9},
+                          {5, 5, 5, 9},   {-4, -3, 30, 25}, {-4, 2, 6, 40},  {20, 15, 26, 19},
+                          {6, 2, 7, 3},   {22, 16, 23, 17}, {-5, -5, -1, 30}};
     effects_test::forEachCodePath([&] {
         for (const Case& k : cases)
             for (int solid : {-1, 0, 1})
@@ -77,8 +78,7 @@ TEST(DrawRectangle, CornersInAnyOrderFillsAndOutlinesMatchTheReference) {
                     Frame g = f;
                     lvx::DrawRectangleOver(g.data(), g.w, g.h, k.l, k.t, k.r, k.b, 0x3366CC, a,
                                            FillOf(solid));
-                    ASSERT_EQ(g.b,
-                              ReferenceRectangle(f, k.l, k.t, k.r, k.b, 0x3366CC, a, solid).b)
+                    ASSERT_EQ(g.b, ReferenceRectangle(f, k.l, k.t, k.r, k.b, 0x3366CC, a, solid).b)
                         << k.l << "," << k.t << "," << k.r << "," << k.b << " solid " << solid
                         << " a " << a;
                 }
@@ -141,16 +141,15 @@ TEST(DrawImage, PlacesKeysAndBlendsAsTheReference) {
     struct Case {
         int left, top, key;
     };
-    const Case cases[] = {{0, 0, -1},  {-1, -1, -1}, {3, 4, 0},   {15, 10, 0x102030},
-                          {-6, -4, 0}, {-7, 2, -1},  {19, 0, -1}, {2, 13, -1},
-                          {5, -5, 0}};
+    const Case cases[] = {{0, 0, -1},  {-1, -1, -1}, {3, 4, 0},   {15, 10, 0x102030}, {-6, -4, 0},
+                          {-7, 2, -1}, {19, 0, -1},  {2, 13, -1}, {5, -5, 0}};
     effects_test::forEachCodePath([&] {
         for (const Case& k : cases)
             for (double a : {0.0, 0.5, 0.77, 1.0, lvx::OverlayOpacity(300, 1.0),
                              lvx::OverlayOpacity(-40, 1.0)}) {
                 Frame g = f;
-                lvx::DrawImageOver(g.data(), g.w, g.h, ov.data(), ov.w, ov.h, k.left, k.top,
-                                   k.key, a);
+                lvx::DrawImageOver(g.data(), g.w, g.h, ov.data(), ov.w, ov.h, k.left, k.top, k.key,
+                                   a);
                 ASSERT_EQ(g.b, ReferenceImage(f, ov, k.left, k.top, k.key, a).b)
                     << k.left << "," << k.top << " key " << k.key << " a " << a;
             }

@@ -93,7 +93,8 @@ TEST_F(DrawingPixels, ImageLandsAtItsTopLeftCornerWithTheKey) {
     f.fill(50, 50, 50, 7);
     Frame ov(4, 3);
     for (int y = 0; y < 3; ++y)
-        for (int x = 0; x < 4; ++x) ov.at(x, y)[0] = ov.at(x, y)[1] = ov.at(x, y)[2] = uint8_t(10 * (1 + x + 4 * y));
+        for (int x = 0; x < 4; ++x)
+            ov.at(x, y)[0] = ov.at(x, y)[1] = ov.at(x, y)[2] = uint8_t(10 * (1 + x + 4 * y));
     ov.at(1, 1)[0] = ov.at(1, 1)[1] = ov.at(1, 1)[2] = 0;  // pure black
     lvx::SafeArrayOwner overlay(OverlayOf(ov));
     SAFEARRAY* p = overlay.get();
@@ -123,8 +124,8 @@ TEST_F(DrawingPixels, ImageLandsAtItsTopLeftCornerWithTheKey) {
     lvx::DrawImageOver(want.bytes.data(), 12, 9, ov.bytes.data(), 4, 3, -1, -1, -1,
                        lvx::OverlayOpacity(255, 0.5));
     EXPECT_EQ(Read().bytes, want.bytes);
-    EXPECT_EQ(want.at(0, 0)[0], int(ov.at(1, 1)[0] * (255 * 0.5 / 255) +
-                                    r.at(0, 0)[0] * (1 - 255 * 0.5 / 255)));
+    EXPECT_EQ(want.at(0, 0)[0],
+              int(ov.at(1, 1)[0] * (255 * 0.5 / 255) + r.at(0, 0)[0] * (1 - 255 * 0.5 / 255)));
 }
 
 TEST_F(DrawingPixels, RejectedOverlaysChangeNothing) {
