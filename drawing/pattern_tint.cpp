@@ -2,7 +2,6 @@
 #include "drawing/pattern_tint.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <initializer_list>
 
@@ -19,7 +18,7 @@ namespace {
 // bounds add[k] from both sides, and any value between the bounds serves.
 bool FitLinear(ColorTint& tint, double a) {
     if (!(a > 0.0 && a <= 1.0)) return false;
-    const int64_t centre = static_cast<int64_t>(std::lround((1.0 - a) * 65536.0));
+    const int64_t centre = TruncToInt((1.0 - a) * 65536.0 + 0.5);
     for (int64_t step = 0; step <= 4; ++step)
         for (int64_t m : {centre - step, centre + step}) {
             if (m < 0 || m > 65535) continue;

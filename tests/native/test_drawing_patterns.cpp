@@ -174,9 +174,11 @@ TEST(MovPattern, TintOfEveryAlphaAndOpacityMatchesItsFormula) {
     Frame f(256, 1);
     for (int v = 0; v < 256; ++v) f.px(v, 0)[0] = f.px(v, 0)[1] = f.px(v, 0)[2] = uint8_t(v);
     for (int v = 0; v < 256; ++v) f.px(v, 0)[3] = uint8_t(255 - v);
+    std::vector<int> alphas = {-300, -9, 300, 510, 600};
+    for (int alpha = 0; alpha <= 255; ++alpha) alphas.push_back(alpha);
     effects_test::forEachCodePath([&] {
         for (int color : {0x000000, 0xFFFFFF, 0x40C080, 0x0718F3})
-            for (int alpha = -300; alpha <= 600; alpha += alpha < 0 || alpha >= 255 ? 97 : 1)
+            for (int alpha : alphas)
                 for (double c : {1.0, 0.37, 1e-9}) {
                     const double a = alpha * c * lvx::OverlayAlphaScale;
                     lvx::ColorTint tint;
@@ -186,10 +188,11 @@ TEST(MovPattern, TintOfEveryAlphaAndOpacityMatchesItsFormula) {
                         lvx::TintSpan(g.px(x, 0), f.px(x, 0), std::min(37, 256 - x), tint);
                     for (int v = 0; v < 256; ++v)
                         for (int k = 0; k < 4; ++k) {
-                            const int ck = (color >> (16 - 8 * k)) & 255;
-                            const int want =
-                                k == 3 ? 255 - v
-                                       : int(int64_t(std::trunc(v * (1 - a) + ck * a)) & 255);
+                            int want = 255 - v;
+                            if (k < 3) {
+                                const int ck = (color >> (16 - 8 * k)) & 255;
+                                want = int(int64_t(std::trunc(v * (1 - a) + ck * a)) & 255);
+                            }
                             ASSERT_EQ(g.px(v, 0)[k], want)
                                 << "alpha " << alpha << " c " << c << " colour " << color;
                         }
