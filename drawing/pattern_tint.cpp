@@ -54,10 +54,17 @@ void MakeColorTint(ColorTint& tint, int32_t color, double a) {
         for (int v = 0; v < 256; ++v)
             tint.table[k][v] =
                 static_cast<uint8_t>(TruncToInt64(static_cast<double>(v) * keep + terms[k]));
+    tint.identity = true;
+    for (int k = 0; k < 3; ++k)
+        for (int v = 0; v < 256; ++v) tint.identity = tint.identity && tint.table[k][v] == v;
     tint.linear = FitLinear(tint, a);
 }
 
 void TintSpan(uint8_t* dst, const uint8_t* src, int64_t count, const ColorTint& tint) {
+    if (tint.identity) {
+        if (dst != src) CopyColorSpan(dst, src, count);
+        return;
+    }
     if (tint.linear) {
 #if PRIM_HAVE_AVX2
         if (prim::kernels().path == prim::CodePath::Avx2) {

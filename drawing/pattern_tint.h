@@ -15,6 +15,8 @@ struct ColorTint {
     // When `linear`, table[k][v] == (v * mul[k] + add[k]) >> 16 for every v,
     // checked entry by entry; the span loops then run on that form.
     bool linear;
+    // Every table maps each value to itself.
+    bool identity;
     uint16_t mul[4];
     uint32_t add[4];
 };

@@ -66,9 +66,9 @@ void DrawImageOver(uint8_t* pixels, int32_t width, int32_t height, const uint8_t
     const uint32_t keyWord = (keyBits >> 16 & 0xFF) | (keyBits & 0xFF00) | (keyBits & 0xFF) << 16;
     const int64_t stride = int64_t{4} * width, stride2 = int64_t{4} * w2;
     const int64_t count = cols.hi - cols.lo;
-    // Vector rows serve where every result lies in 0..255; other opacities
-    // wrap through the 64-bit truncation pixel by pixel.
-    // An overlay in the frame's own memory is blended pixel by pixel in order.
+    // Vector rows serve where every result lies in 0..255 and the overlay is
+    // not in the frame's own memory; other opacities wrap through the 64-bit
+    // truncation, and an overlapping overlay is read in order, pixel by pixel.
     const uintptr_t frameStart = reinterpret_cast<uintptr_t>(pixels);
     const uintptr_t overlayStart = reinterpret_cast<uintptr_t>(overlay);
     const bool overlaps = overlayStart < frameStart + static_cast<uintptr_t>(stride * height) &&
