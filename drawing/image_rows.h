@@ -25,8 +25,8 @@ inline void BlendImagePixels(uint8_t* dst, const uint8_t* src, int64_t count, do
         const uint32_t word = uint32_t{src[0]} | uint32_t{src[1]} << 8 | uint32_t{src[2]} << 16;
         if (keyed && word == keyWord) continue;
         for (int k = 0; k < 3; ++k)
-            dst[k] = static_cast<uint8_t>(TruncToInt(static_cast<double>(src[k]) * a +
-                                                     static_cast<double>(dst[k]) * keep));
+            dst[k] = static_cast<uint8_t>(
+                TruncToInt(static_cast<double>(src[k]) * a + static_cast<double>(dst[k]) * keep));
     }
 }
 

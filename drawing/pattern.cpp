@@ -250,6 +250,44 @@ Source MovingPixel(int32_t type, const Quantities& q, int32_t xi, int32_t yi) {
     }
 }
 
+template <class Rule>
+void EachColumn(int32_t cw, Runs& runs, Rule rule) {
+    for (int32_t xi = 0; xi < cw; ++xi) runs.add(xi, xi + 1, rule(xi));
+}
+
+// Which row of cell columns a moving pattern gives at cell row yi: the
+// column shifts are the same on every row (2301 has one for each half), the
+// row shifts and the split slides differ from row to row.
+int32_t MovingRowVariant(int32_t type, const Quantities& q, int32_t yi) {
+    switch (type) {
+        case 2102:
+        case 2103:
+        case 2200:
+        case 2201: return 0;
+        case 2301: return yi <= q.MY ? 0 : 1;
+        default: return yi;
+    }
+}
+
+// The runs of a moving pattern at cell row yi. Row shifts take one source
+// for the whole cell row, the split slides one for each half.
+void MovingRow(int32_t type, const Quantities& q, int32_t yi, Runs& runs) {
+    const int32_t half = q.MX + 1;
+    switch (type) {
+        case 2100:
+        case 2101:
+        case 2202:
+        case 2203: runs.add(0, q.cw, MovingPixel(type, q, 0, yi)); break;
+        case 2300:
+            runs.add(0, half, MovingPixel(type, q, 0, yi));
+            runs.add(half, q.cw, MovingPixel(type, q, half, yi));
+            break;
+        default:
+            EachColumn(q.cw, runs, [&](int32_t xi) { return MovingPixel(type, q, xi, yi); });
+            break;
+    }
+}
+
 // Cell columns of one index of the order table: xi in [xs, xe) maps to j.
 struct TableColumns {
     int32_t xs[8], xe[8], j[8];
@@ -277,11 +315,6 @@ void OrderedRow(const uint8_t* table, const TableColumns& columns, const Quantit
     const uint8_t* row = table + 8 * i;
     for (int k = 0; k < columns.count; ++k)
         if (row[columns.j[k]] < q.t) runs.add(columns.xs[k], columns.xe[k], kTintHere);
-}
-
-template <class Rule>
-void EachColumn(int32_t cw, Runs& runs, Rule rule) {
-    for (int32_t xi = 0; xi < cw; ++xi) runs.add(xi, xi + 1, rule(xi));
 }
 
 // Lays the runs over every cell of memory row r. A run part whose source
@@ -351,19 +384,25 @@ bool DrawMovPattern(uint8_t* pixels, const uint8_t* snapshot, int32_t width, int
     const uint8_t* table = MovPatternTable(type);
 
     const int32_t cw = cellWidth, ch = cellHeight;
+    int32_t builtFor = -1;  // the row variant the runs hold, for the moving patterns
     for (int32_t yi = 0; yi < std::min(ch, height); ++yi) {
-        runs.clear();
-        switch (family) {
-            case Family::Bands:
-            case Family::Wipes: BandOrWipeRow(type, q, yi, runs); break;
-            case Family::Ordered: OrderedRow(table, columns, q, yi, runs); break;
-            case Family::Shapes:
-            case Family::SplitWipes:
-                EachColumn(cw, runs, [&](int32_t xi) { return ShapePixel(type, q, xi, yi); });
-                break;
-            default:
-                EachColumn(cw, runs, [&](int32_t xi) { return MovingPixel(type, q, xi, yi); });
-                break;
+        if (family == Family::Rolls || family == Family::Slides || family == Family::SplitSlides) {
+            const int32_t variant = MovingRowVariant(type, q, yi);
+            if (variant != builtFor) {
+                runs.clear();
+                MovingRow(type, q, yi, runs);
+                builtFor = variant;
+            }
+        } else {
+            runs.clear();
+            switch (family) {
+                case Family::Bands:
+                case Family::Wipes: BandOrWipeRow(type, q, yi, runs); break;
+                case Family::Ordered: OrderedRow(table, columns, q, yi, runs); break;
+                default:
+                    EachColumn(cw, runs, [&](int32_t xi) { return ShapePixel(type, q, xi, yi); });
+                    break;
+            }
         }
         if (runs.begin() == runs.end()) continue;
         for (int32_t r = yi; r < height; r += ch)

@@ -87,13 +87,13 @@ void TintSpan(uint8_t* dst, const uint8_t* src, int64_t count, const ColorTint& 
 }
 
 void CopyColorSpan(uint8_t* dst, const uint8_t* src, int64_t count) {
-    for (int64_t i = 0; i < count; ++i) {
-        uint32_t d, s;
-        std::memcpy(&d, dst + 4 * i, 4);
-        std::memcpy(&s, src + 4 * i, 4);
-        d = (d & 0xFF000000u) | (s & 0x00FFFFFFu);
-        std::memcpy(dst + 4 * i, &d, 4);
+#if PRIM_HAVE_AVX2
+    if (prim::kernels().path == prim::CodePath::Avx2) {
+        CopyColorSpanAvx2(dst, src, count);
+        return;
     }
+#endif
+    CopyColorPixels(dst, src, count);
 }
 
 }  // namespace lvx

@@ -35,5 +35,7 @@ void CopyColorSpan(uint8_t* dst, const uint8_t* src, int64_t count);
 
 // The linear span loop of the AVX2 code path (pattern_tint_avx2.cpp).
 void TintLinearSpanAvx2(uint8_t* dst, const uint8_t* src, int64_t count, const ColorTint& tint);
+// CopyColorSpan of the AVX2 code path.
+void CopyColorSpanAvx2(uint8_t* dst, const uint8_t* src, int64_t count);
 
 }  // namespace lvx

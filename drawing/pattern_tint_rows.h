@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "drawing/pattern_tint.h"
 
@@ -87,9 +88,22 @@ inline void TintLinearSpan(uint8_t* dst, const uint8_t* src, int64_t count, cons
     }
     TintLinearTail(dst + 4 * i, src + 4 * i, count - i, t);
 }
+
+inline void CopyColorPixels(uint8_t* dst, const uint8_t* src, int64_t count) {
+    constexpr int64_t kPixels = sizeof(Vec) / 4;
+    const Vec colour = Set32(0x00FFFFFF, 0x00FFFFFF, 0x00FFFFFF, 0x00FFFFFF);
+    int64_t i = 0;
+    for (; i + kPixels <= count; i += kPixels)
+        Store(dst + 4 * i, Select(colour, Load(src + 4 * i), Load(dst + 4 * i)));
+    for (; i < count; ++i) std::memcpy(dst + 4 * i, src + 4 * i, 3);
+}
 #else
 inline void TintLinearSpan(uint8_t* dst, const uint8_t* src, int64_t count, const ColorTint& t) {
     TintLinearTail(dst, src, count, t);
+}
+
+inline void CopyColorPixels(uint8_t* dst, const uint8_t* src, int64_t count) {
+    for (int64_t i = 0; i < count; ++i) std::memcpy(dst + 4 * i, src + 4 * i, 3);
 }
 #endif
 
