@@ -138,8 +138,8 @@ uint8_t SampleBilinear(double x, double y, const uint8_t* source, int32_t w, int
 
 bool DrawBorderOver(uint8_t* pixels, const uint8_t* snapshot, int32_t width, int32_t height,
                     int32_t color, int32_t s, int32_t type) {
-    const int32_t code = type - 10000;
-    const int style = type >= 10100 && type <= 10406 && code % 100 <= 6 ? code / 100 : kNoStyle;
+    const int32_t code = type >= 10100 && type <= 10406 ? type - 10000 : 0;
+    const int style = code != 0 && code % 100 <= 6 ? code / 100 : kNoStyle;
     const int sides = style == kNoStyle ? -1 : code % 100;
     const int64_t W = width, H = height;
     Inner in{0, W - 1, 0, H - 1};
