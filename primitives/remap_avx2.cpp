@@ -50,6 +50,6 @@ void nearestRowAC4(const uint8_t* src, int srcStep, const float* xs, const float
 
 }  // namespace
 
-RemapKernels remapKernelsAvx2() { return RemapKernels{nearestRowAC4}; }
+RemapKernels remapKernelsAvx2() { return RemapKernels{nearestRowAC4, remapKernels(CodePath::Portable).linearRowAC4}; }
 
 }  // namespace prim
