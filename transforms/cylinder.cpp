@@ -6,26 +6,45 @@ namespace lvx {
 
 namespace {
 
-// The position that line `line` (column or memory row) shows.
-inline float BandPosition(int64_t line, int64_t centre, int32_t re, const float* table) {
-    const int64_t t = line - centre;
-    if (t <= -re || t >= re) return static_cast<float>(line);
-    return static_cast<float>(static_cast<double>(centre) + t * double(table[t < 0 ? -t : t]));
-}
+class CylinderLens final : public LensMaps {
+public:
+    CylinderLens(int32_t w, int64_t centre, int32_t re, bool horizontal, const float* table)
+        : w_(w), centre_(centre), re_(re), horizontal_(horizontal), table_(table) {}
+
+    void rows(int32_t first, int32_t count, float* xs, float* ys) const override {
+        for (int32_t k = 0; k < count; ++k) {
+            const int32_t row = first + k;
+            float* xr = xs + int64_t{k} * w_;
+            float* yr = ys + int64_t{k} * w_;
+            const float y = horizontal_ ? Position(row) : static_cast<float>(row);
+            for (int32_t col = 0; col < w_; ++col) {
+                xr[col] = horizontal_ ? static_cast<float>(col) : Position(col);
+                yr[col] = y;
+            }
+        }
+    }
+
+private:
+    // The position that line `line` (a column or memory row) shows.
+    float Position(int64_t line) const {
+        const int64_t t = line - centre_;
+        if (t <= -re_ || t >= re_) return static_cast<float>(line);
+        return static_cast<float>(static_cast<double>(centre_) +
+                                  t * static_cast<double>(table_[t < 0 ? -t : t]));
+    }
+
+    int32_t w_;
+    int64_t centre_;
+    int32_t re_;
+    bool horizontal_;
+    const float* table_;
+};
 
 }  // namespace
 
 void CylinderMaps(int32_t w, int32_t h, int64_t centre, int32_t re, bool horizontal,
                   const float* table, float* xs, float* ys) {
-    for (int32_t row = 0; row < h; ++row) {
-        float* xr = xs + int64_t{row} * w;
-        float* yr = ys + int64_t{row} * w;
-        const float y = horizontal ? BandPosition(row, centre, re, table) : float(row);
-        for (int32_t col = 0; col < w; ++col) {
-            xr[col] = horizontal ? float(col) : BandPosition(col, centre, re, table);
-            yr[col] = y;
-        }
-    }
+    WholeMaps(w, h, CylinderLens(w, centre, re, horizontal, table), xs, ys);
 }
 
 int32_t ApplyCylinder(uint8_t* pixels, int32_t w, int32_t h, double c, int32_t centre,
@@ -41,8 +60,8 @@ int32_t ApplyCylinder(uint8_t* pixels, int32_t w, int32_t h, double c, int32_t c
     const bool horizontal = type == 0;
     // A horizontal band's centre counts picture rows from the top.
     const int64_t line = horizontal ? int64_t{h} - 1 - centre : int64_t{centre};
-    CylinderMaps(w, h, line, re, horizontal, table.get(), s.xs.get(), s.ys.get());
-    RemapOntoFrame(pixels, w, h, s, fillColour);
+    RemapOntoFrame(pixels, w, h, s, fillColour,
+                   CylinderLens(w, line, re, horizontal, table.get()));
     return 1;
 }
 

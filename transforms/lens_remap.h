@@ -7,17 +7,33 @@
 
 namespace lvx {
 
-// The result image and the two maps of one call, w x h entries each.
+// A lens's coordinate maps, built a strip of rows at a time: for memory rows
+// first .. first + count - 1, the frame position each result pixel shows,
+// w entries per row in xs and ys.
+class LensMaps {
+public:
+    virtual void rows(int32_t first, int32_t count, float* xs, float* ys) const = 0;
+
+protected:
+    ~LensMaps() = default;
+};
+
+// The result image of one call and the maps of one strip of rows.
 struct LensScratch {
     LensScratch(int32_t w, int32_t h);
     explicit operator bool() const { return image && xs && ys; }
+    int32_t stripRows = 0;
     prim::Scratch<uint8_t> image;
     prim::Scratch<float> xs, ys;
 };
 
-// Fills the result image with the fill colour (a COLORREF) and alpha 255,
-// samples the frame at the maps' positions onto it and copies it, all four
-// bytes, over the frame.
-void RemapOntoFrame(uint8_t* pixels, int32_t w, int32_t h, LensScratch& s, uint32_t fillColour);
+// Strip by strip: fills the result image with the fill colour (a COLORREF)
+// and alpha 255 and samples the frame there at the maps' positions; then
+// copies the result, all four bytes, over the frame.
+void RemapOntoFrame(uint8_t* pixels, int32_t w, int32_t h, LensScratch& s, uint32_t fillColour,
+                    const LensMaps& maps);
+
+// Every row of `maps` into whole-frame maps (w x h entries each).
+void WholeMaps(int32_t w, int32_t h, const LensMaps& maps, float* xs, float* ys);
 
 }  // namespace lvx

@@ -177,6 +177,21 @@ TEST(Sphere, EllipseTwiceAsWideAsHigh) {
     EXPECT_EQ(m.ys(150, 160), 160.f);
 }
 
+TEST(Sphere, LensCentredOutsideTheFrame) {
+    // Centre 50 columns left of a 20-column frame, radius 100: the frame's
+    // columns lie 50..69 from the centre.
+    std::vector<float> table(100 * 100);
+    lvx::FillPowerTable(table.data(), 10000, 1.0);
+    for (int64_t cx : {int64_t{-50}, int64_t{69}}) {
+        Maps m(20, 3);
+        lvx::SphereMaps(20, 3, cx, 1, 100, 100, table.data(), m.x.data(), m.y.data());
+        for (int col = 0; col < 20; ++col) {
+            const double dx = double(col - cx), d = std::sqrt(dx * dx / 10000.0);
+            EXPECT_EQ(m.xs(col, 1), float(double(cx) + dx * table[int(d * 100 * 100)])) << col;
+        }
+    }
+}
+
 TEST(Sphere, NoLensChangesOnlyTheAlpha) {
     // C 0, a negative radius, a radius times C below 1, centres far outside.
     struct Case {
