@@ -1,5 +1,5 @@
-// AVX2 row kernel of the nearest-neighbour remap: eight positions at a time,
-// the source pixels fetched by one gather.
+// AVX2 row kernels of the remaps, eight positions at a time: nearest
+// neighbour with one gather, bilinear with pairs of adjacent pixels.
 #include <immintrin.h>
 
 #include "primitives/remap_kernels.h"
@@ -48,11 +48,13 @@ void nearestRowAC4(const uint8_t* src, int srcStep, const float* xs, const float
         remapNearestPixel(src, srcStep, xs[i], ys[i], dst + 4 * i, xLow, xHigh, yLow, yHigh);
 }
 
-// Bilinear: the two pixels of a tap row are adjacent, so one 64-bit gather
-// fetches both; per pixel the right tap's weight wx and the left one's
-// 2048 - wx sit in one dword as 16-bit halves, so that one multiply-add per
-// channel blends a row. The two rows blend the same way, from the row
-// results packed as 16-bit halves. The arithmetic is remapBlend's.
+// Bilinear: the two pixels of a tap row are adjacent, so one 8-byte load
+// fetches both (plain loads beat the gather instruction here). Per pixel the
+// right tap's weight wx and the left one's 2048 - wx sit in one dword as
+// 16-bit halves, so that one multiply-add per channel blends a row. The two
+// rows blend the same way, from the row results packed as 16-bit halves. The
+// arithmetic is remapBlend's.
+
 // (one - w) | (w << 16) for eight weights.
 inline __m256i weightPairs(__m256i w) {
     return _mm256_or_si256(_mm256_sub_epi32(_mm256_set1_epi32(kRemapWeightOne), w),
@@ -70,8 +72,8 @@ inline __m256i weights(__m256 t, __m256i tap) {
 // One tap row of two pixels (left and right taps interleaved as words, one
 // pixel per lane) blended: four channel dwords per pixel.
 inline __m256i blendRow(__m256i widePairs, __m256i w) {
-    return _mm256_srai_epi32(_mm256_add_epi32(_mm256_madd_epi16(widePairs, w), _mm256_set1_epi32(8)),
-                             4);
+    return _mm256_srai_epi32(
+        _mm256_add_epi32(_mm256_madd_epi16(widePairs, w), _mm256_set1_epi32(8)), 4);
 }
 
 inline __m256i blendRows(__m256i top, __m256i bottom, __m256i w) {
@@ -85,12 +87,12 @@ inline __m256i blendRows(__m256i top, __m256i bottom, __m256i w) {
 // 4). Returns [j | j + 2] and [j + 1 | j + 3] as channel dwords.
 inline void fourPixels(__m256i top, __m256i bottom, __m256i wx, __m256i wy, int first,
                        __m256i* even, __m256i* odd) {
-    const __m256i interleave = _mm256_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11,
-                                                15, 0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14,
-                                                11, 15);
+    const __m256i interleave =
+        _mm256_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15, 0, 4, 1, 5, 2, 6, 3,
+                         7, 8, 12, 9, 13, 10, 14, 11, 15);
     const __m256i zero = _mm256_setzero_si256();
-    const __m256i evenIdx = _mm256_setr_epi32(first, first, first, first, first + 2, first + 2,
-                                              first + 2, first + 2);
+    const __m256i evenIdx =
+        _mm256_setr_epi32(first, first, first, first, first + 2, first + 2, first + 2, first + 2);
     const __m256i oddIdx = _mm256_add_epi32(evenIdx, _mm256_set1_epi32(1));
     const __m256i t = _mm256_shuffle_epi8(top, interleave);
     const __m256i b = _mm256_shuffle_epi8(bottom, interleave);
@@ -104,6 +106,15 @@ inline void fourPixels(__m256i top, __m256i bottom, __m256i wx, __m256i wy, int 
                      blendRow(_mm256_unpackhi_epi8(b, zero), wxo), wyo);
 }
 
+// The 8-byte pixel pairs at four byte offsets.
+inline __m256i pairsAt(const uint8_t* base, const int32_t* at) {
+    auto pair = [&](int k) {
+        return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(base + at[k]));
+    };
+    return _mm256_set_m128i(_mm_unpacklo_epi64(pair(2), pair(3)),
+                            _mm_unpacklo_epi64(pair(0), pair(1)));
+}
+
 void linearRowAC4(const uint8_t* src, int srcStep, const float* xs, const float* ys, uint8_t* dst,
                   int32_t n, const RemapLinearBounds& bounds) {
     // The caller makes sure that a tap pair spans two columns and two rows,
@@ -115,8 +126,6 @@ void linearRowAC4(const uint8_t* src, int srcStep, const float* xs, const float*
     const __m256i step = _mm256_set1_epi32(srcStep);
     const __m256i colour = _mm256_set1_epi32(0x00FFFFFF);
     const __m256i order = _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7);
-    const long long* top = reinterpret_cast<const long long*>(src);
-    const long long* bottom = reinterpret_cast<const long long*>(src + bounds.down);
     int32_t i = 0;
     for (; i + 8 <= n; i += 8) {
         const __m256 x = _mm256_loadu_ps(xs + i), y = _mm256_loadu_ps(ys + i);
@@ -131,20 +140,17 @@ void linearRowAC4(const uint8_t* src, int srcStep, const float* xs, const float*
         // Outside lanes get offset 0, which the masked gathers never read.
         const __m256i offset = _mm256_and_si256(
             mask, _mm256_add_epi32(_mm256_mullo_epi32(iy, step), _mm256_slli_epi32(ix, 2)));
-        const __m128i offLo = _mm256_castsi256_si128(offset);
-        const __m128i offHi = _mm256_extracti128_si256(offset, 1);
-        const __m256i maskLo = _mm256_cvtepi32_epi64(_mm256_castsi256_si128(mask));
-        const __m256i maskHi = _mm256_cvtepi32_epi64(_mm256_extracti128_si256(mask, 1));
-        const __m256i zero = _mm256_setzero_si256();
-        const __m256i t0 = _mm256_mask_i32gather_epi64(zero, top, offLo, maskLo, 1);
-        const __m256i b0 = _mm256_mask_i32gather_epi64(zero, bottom, offLo, maskLo, 1);
-        const __m256i t1 = _mm256_mask_i32gather_epi64(zero, top, offHi, maskHi, 1);
-        const __m256i b1 = _mm256_mask_i32gather_epi64(zero, bottom, offHi, maskHi, 1);
+        // Outside lanes read the pixel pair at offset 0, which exists (two
+        // columns and two rows at least), and are not stored.
+        alignas(32) int32_t at[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(at), offset);
+        const __m256i t0 = pairsAt(src, at), b0 = pairsAt(src + bounds.down, at);
+        const __m256i t1 = pairsAt(src, at + 4), b1 = pairsAt(src + bounds.down, at + 4);
         __m256i e0, o0, e1, o1;
         fourPixels(t0, b0, wx, wy, 0, &e0, &o0);
         fourPixels(t1, b1, wx, wy, 4, &e1, &o1);
-        const __m256i bytes = _mm256_packus_epi16(_mm256_packs_epi32(e0, o0),
-                                                  _mm256_packs_epi32(e1, o1));
+        const __m256i bytes =
+            _mm256_packus_epi16(_mm256_packs_epi32(e0, o0), _mm256_packs_epi32(e1, o1));
         const __m256i result = _mm256_permutevar8x32_epi32(bytes, order);
         __m256i* d = reinterpret_cast<__m256i*>(dst + 4 * i);
         const __m256i old = _mm256_loadu_si256(d);

@@ -21,12 +21,11 @@ struct Reduced {
 
 // 2/pi = sum kTwoOverPi[k] 2^(-32 (k + 1)).
 constexpr uint32_t kTwoOverPi[] = {
-    0xA2F9836E, 0x4E441529, 0xFC2757D1, 0xF534DDC0, 0xDB629599, 0x3C439041, 0xFE5163AB,
-    0xDEBBC561, 0xB7246E3A, 0x424DD2E0, 0x06492EEA, 0x09D1921C, 0xFE1DEB1C, 0xB129A73E,
-    0xE88235F5, 0x2EBB4484, 0xE99C7026, 0xB45F7E41, 0x3991D639, 0x835339F4, 0x9C845F8B,
-    0xBDF9283B, 0x1FF897FF, 0xDE05980F, 0xEF2F118B, 0x5A0A6D1F, 0x6D367ECF, 0x27CB09B7,
-    0x4F463F66, 0x9E5FEA2D, 0x7527BAC7, 0xEBE5F17B, 0x3D0739F7, 0x8A5292EA, 0x6BFB5FB1,
-    0x1F8D5D08, 0x56033046, 0xFC7B6BAB, 0xF0CFBC20, 0x9AF4361D};
+    0xA2F9836E, 0x4E441529, 0xFC2757D1, 0xF534DDC0, 0xDB629599, 0x3C439041, 0xFE5163AB, 0xDEBBC561,
+    0xB7246E3A, 0x424DD2E0, 0x06492EEA, 0x09D1921C, 0xFE1DEB1C, 0xB129A73E, 0xE88235F5, 0x2EBB4484,
+    0xE99C7026, 0xB45F7E41, 0x3991D639, 0x835339F4, 0x9C845F8B, 0xBDF9283B, 0x1FF897FF, 0xDE05980F,
+    0xEF2F118B, 0x5A0A6D1F, 0x6D367ECF, 0x27CB09B7, 0x4F463F66, 0x9E5FEA2D, 0x7527BAC7, 0xEBE5F17B,
+    0x3D0739F7, 0x8A5292EA, 0x6BFB5FB1, 0x1F8D5D08, 0x56033046, 0xFC7B6BAB, 0xF0CFBC20, 0x9AF4361D};
 
 // floor(pi/2 2^127), least significant limb first.
 constexpr uint32_t kHalfPiLimbs[4] = {0x80DC1CD1, 0xC4C6628B, 0x2168C234, 0xC90FDAA2};
@@ -75,8 +74,7 @@ double exactDouble(uint64_t v) {
 uint64_t takeBits(const uint32_t* limbs, int count, int top, int n) {
     uint64_t v = 0;
     for (int b = top; b > top - n; --b) {
-        const uint64_t bit =
-            b >= 0 && b < 32 * count ? (limbs[b >> 5] >> (b & 31)) & 1u : 0u;
+        const uint64_t bit = b >= 0 && b < 32 * count ? (limbs[b >> 5] >> (b & 31)) & 1u : 0u;
         v = (v << 1) | bit;
     }
     return v;
@@ -157,8 +155,7 @@ Reduced reduceLarge(double ax) {
     Reduced r{0.0, 0.0, quadrant & 3u};
     if (z == 128) return r;
     uint32_t g[4];
-    for (int i = 0; i < 4; ++i)
-        g[i] = static_cast<uint32_t>(takeBits(f, 4, 32 * i + 31 - z, 32));
+    for (int i = 0; i < 4; ++i) g[i] = static_cast<uint32_t>(takeBits(f, 4, 32 * i + 31 - z, 32));
     // r = g 2^-(128 + z) pi/2 = prod 2^-(255 + z); prod lies in [2^254, 2^256).
     uint32_t prod[8];
     multiply(g, 4, kHalfPiLimbs, 4, prod);
@@ -209,10 +206,18 @@ double sine(double x) {
     const Reduced r = reduce(ax);
     double s;
     switch (r.quadrant) {
-        case 0: s = sineKernel(r.hi, r.lo); break;
-        case 1: s = cosineKernel(r.hi, r.lo); break;
-        case 2: s = -sineKernel(r.hi, r.lo); break;
-        default: s = -cosineKernel(r.hi, r.lo); break;
+        case 0:
+            s = sineKernel(r.hi, r.lo);
+            break;
+        case 1:
+            s = cosineKernel(r.hi, r.lo);
+            break;
+        case 2:
+            s = -sineKernel(r.hi, r.lo);
+            break;
+        default:
+            s = -cosineKernel(r.hi, r.lo);
+            break;
     }
     return x < 0 ? -s : s;
 }
@@ -223,10 +228,14 @@ double cosine(double x) {
     if (ax < 0x1p-27) return 1.0;
     const Reduced r = reduce(ax);
     switch (r.quadrant) {
-        case 0: return cosineKernel(r.hi, r.lo);
-        case 1: return -sineKernel(r.hi, r.lo);
-        case 2: return -cosineKernel(r.hi, r.lo);
-        default: return sineKernel(r.hi, r.lo);
+        case 0:
+            return cosineKernel(r.hi, r.lo);
+        case 1:
+            return -sineKernel(r.hi, r.lo);
+        case 2:
+            return -cosineKernel(r.hi, r.lo);
+        default:
+            return sineKernel(r.hi, r.lo);
     }
 }
 

@@ -60,8 +60,7 @@ int32_t ApplyCylinder(uint8_t* pixels, int32_t w, int32_t h, double c, int32_t c
     const bool horizontal = type == 0;
     // A horizontal band's centre counts picture rows from the top.
     const int64_t line = horizontal ? int64_t{h} - 1 - centre : int64_t{centre};
-    RemapOntoFrame(pixels, w, h, s, fillColour,
-                   CylinderLens(w, line, re, horizontal, table.get()));
+    RemapOntoFrame(pixels, w, h, s, fillColour, CylinderLens(w, line, re, horizontal, table.get()));
     return 1;
 }
 

@@ -22,8 +22,7 @@ void FillPowerTable(float* table, int64_t m, double degree);
 // The twirl of angle A = float(c * angle) degrees at the centre (trunc(w/2),
 // trunc(h/2)), falling off as (1 - r)^degree towards the farthest corner
 // (a degree of 0 or less turns rigidly); w x h entries per map.
-void TwirlMaps(int32_t w, int32_t h, double c, double angle, int32_t degree, float* xs,
-               float* ys);
+void TwirlMaps(int32_t w, int32_t h, double c, double angle, int32_t degree, float* xs, float* ys);
 // Inside the ellipse of radii rx, ry (> 0) about (cx, cy), normalised
 // distance d: the point in the same direction at offset x table[trunc(d rx
 // ry)]; elsewhere (and everywhere when rx or ry is 0) the pixel itself.
@@ -34,8 +33,8 @@ void SphereMaps(int32_t w, int32_t h, int64_t cx, int64_t cy, int32_t rx, int32_
 void CylinderMaps(int32_t w, int32_t h, int64_t centre, int32_t re, bool horizontal,
                   const float* table, float* xs, float* ys);
 
-int32_t ApplyTwirl(uint8_t* pixels, int32_t w, int32_t h, double c, double angle,
-                   int32_t degree, uint32_t fillColour);
+int32_t ApplyTwirl(uint8_t* pixels, int32_t w, int32_t h, double c, double angle, int32_t degree,
+                   uint32_t fillColour);
 // cx a column, cy a memory row; any values.
 int32_t ApplySphere(uint8_t* pixels, int32_t w, int32_t h, double c, int64_t cx, int64_t cy,
                     int32_t radiusX, int32_t radiusY, double degree, uint32_t fillColour);

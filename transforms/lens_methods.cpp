@@ -25,9 +25,8 @@ HRESULT STDMETHODCALLTYPE CLumivex::TransformTwirl(double Completeness, double A
                : S_FALSE;
 }
 
-HRESULT STDMETHODCALLTYPE CLumivex::TransformSphere(double Completeness, long CenterX,
-                                                    long CenterY, long RadiusX, long RadiusY,
-                                                    double Degree) {
+HRESULT STDMETHODCALLTYPE CLumivex::TransformSphere(double Completeness, long CenterX, long CenterY,
+                                                    long RadiusX, long RadiusY, double Degree) {
     if (!HasUsableFrame()) return S_FALSE;
     double c = lvx::OperationCompleteness(Completeness), degree = 0.0;
     if (!LensDegree(Degree, &degree)) c = 0.0;
@@ -40,14 +39,14 @@ HRESULT STDMETHODCALLTYPE CLumivex::TransformSphere(double Completeness, long Ce
                : S_FALSE;
 }
 
-HRESULT STDMETHODCALLTYPE CLumivex::TransformCylinder(double Completeness, long Center,
-                                                      long Radius, double Degree, long Type) {
+HRESULT STDMETHODCALLTYPE CLumivex::TransformCylinder(double Completeness, long Center, long Radius,
+                                                      double Degree, long Type) {
     if (!HasUsableFrame()) return S_FALSE;
     double c = lvx::OperationCompleteness(Completeness), degree = 0.0;
     if (!LensDegree(Degree, &degree)) c = 0.0;
-    return lvx::ApplyCylinder(FramePixels, FrameWidth, FrameHeight, c,
-                              static_cast<int32_t>(Center), static_cast<int32_t>(Radius), degree,
-                              static_cast<int32_t>(Type), static_cast<uint32_t>(BackColor))
+    return lvx::ApplyCylinder(FramePixels, FrameWidth, FrameHeight, c, static_cast<int32_t>(Center),
+                              static_cast<int32_t>(Radius), degree, static_cast<int32_t>(Type),
+                              static_cast<uint32_t>(BackColor))
                ? S_OK
                : S_FALSE;
 }

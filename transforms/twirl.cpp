@@ -32,8 +32,9 @@ const TrigTables& Tables() {
 int32_t TableIndex(double theta) {
     const double t = 2.0 * theta;
     if (!(t - t == 0.0)) return 0;
-    const int64_t i = t > -1e15 && t < 1e15 ? static_cast<int64_t>(t) % kSteps
-                                            : static_cast<int64_t>(std::fmod(std::trunc(t), kSteps));
+    const int64_t i = t > -1e15 && t < 1e15
+                          ? static_cast<int64_t>(t) % kSteps
+                          : static_cast<int64_t>(std::fmod(std::trunc(t), kSteps));
     return static_cast<int32_t>(i < 0 ? i + kSteps : i);
 }
 
@@ -143,14 +144,13 @@ private:
 const float* TwirlSinTable() { return Tables().sin; }
 const float* TwirlCosTable() { return Tables().cos; }
 
-void TwirlMaps(int32_t w, int32_t h, double c, double angle, int32_t degree, float* xs,
-               float* ys) {
+void TwirlMaps(int32_t w, int32_t h, double c, double angle, int32_t degree, float* xs, float* ys) {
     const TwirlWork work(w, h);
     if (work) WholeMaps(w, h, TwirlLens(w, h, c, angle, degree, work), xs, ys);
 }
 
-int32_t ApplyTwirl(uint8_t* pixels, int32_t w, int32_t h, double c, double angle,
-                   int32_t degree, uint32_t fillColour) {
+int32_t ApplyTwirl(uint8_t* pixels, int32_t w, int32_t h, double c, double angle, int32_t degree,
+                   uint32_t fillColour) {
     if (!pixels || w < 1 || h < 1) return 0;
     LensScratch s(w, h);
     const TwirlWork work(w, h);

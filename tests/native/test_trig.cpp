@@ -34,7 +34,8 @@ TEST(Trig, SymmetryZeroesAndNonFinite) {
     EXPECT_EQ(prim::sine(0.0), 0.0);
     EXPECT_EQ(prim::cosine(-0.0), 1.0);
     EXPECT_EQ(prim::sine(DBL_TRUE_MIN), DBL_TRUE_MIN);
-    for (double x : {std::numeric_limits<double>::quiet_NaN(), double(INFINITY), -double(INFINITY)}) {
+    for (double x :
+         {std::numeric_limits<double>::quiet_NaN(), double(INFINITY), -double(INFINITY)}) {
         EXPECT_TRUE(std::isnan(prim::sine(x))) << x;
         EXPECT_TRUE(std::isnan(prim::cosine(x))) << x;
     }

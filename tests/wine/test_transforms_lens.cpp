@@ -134,7 +134,8 @@ TEST_F(ControlTest, TwirlQuarterTurnsOnFiveByFiveAndFourByFour) {
                 const int sx = cx - (r - cy), sy = cy + (c - cx);
                 const uint8_t fill[3] = {0x33, 0x22, 0x11};
                 const uint8_t* want = sx < n ? src.memPixel(sx, sy) : fill;
-                EXPECT_EQ(0, std::memcmp(out.memPixel(c, r), want, 3)) << n << ": " << c << "," << r;
+                EXPECT_EQ(0, std::memcmp(out.memPixel(c, r), want, 3))
+                    << n << ": " << c << "," << r;
                 EXPECT_EQ(out.memPixel(c, r)[3], 255);
             }
     }
@@ -157,17 +158,27 @@ TEST_F(ControlTest, LensesWithNothingToBendChangeOnlyTheAlpha) {
         {"twirl huge degree", [](CLumivex* c) { return c->TransformTwirl(1.0, 45.0, 0x7FFFFFFF); }},
         {"sphere C 0", [](CLumivex* c) { return c->TransformSphere(0.0, 4, 3, 50, 50, 2.0); }},
         {"sphere NaN C", [](CLumivex* c) { return c->TransformSphere(kNaN, 4, 3, 50, 50, 2.0); }},
-        {"sphere NaN degree", [](CLumivex* c) { return c->TransformSphere(1.0, 4, 3, 9, 9, kNaN); }},
-        {"sphere negative radius", [](CLumivex* c) { return c->TransformSphere(1.0, 4, 3, -9, 9, 1.0); }},
+        {"sphere NaN degree",
+         [](CLumivex* c) { return c->TransformSphere(1.0, 4, 3, 9, 9, kNaN); }},
+        {"sphere negative radius",
+         [](CLumivex* c) { return c->TransformSphere(1.0, 4, 3, -9, 9, 1.0); }},
         {"sphere far centre",
-         [](CLumivex* c) { return c->TransformSphere(1.0, -0x7FFFFFFF - 1, 0x7FFFFFFF, 20, 20, 1.0); }},
+         [](CLumivex* c) {
+             return c->TransformSphere(1.0, -0x7FFFFFFF - 1, 0x7FFFFFFF, 20, 20, 1.0);
+         }},
         {"sphere far centre 2",
-         [](CLumivex* c) { return c->TransformSphere(1.0, 0x7FFFFFFF, -0x7FFFFFFF - 1, 20, 20, 1.0); }},
+         [](CLumivex* c) {
+             return c->TransformSphere(1.0, 0x7FFFFFFF, -0x7FFFFFFF - 1, 20, 20, 1.0);
+         }},
         {"cylinder C 0", [](CLumivex* c) { return c->TransformCylinder(0.0, 3, 50, 2.0, 0); }},
-        {"cylinder NaN degree", [](CLumivex* c) { return c->TransformCylinder(1.0, 3, 5, kNaN, 1); }},
-        {"cylinder negative radius", [](CLumivex* c) { return c->TransformCylinder(1.0, 3, -50, 2.0, 0); }},
-        {"cylinder far centre", [](CLumivex* c) { return c->TransformCylinder(1.0, -0x7FFFFFFF - 1, 20, 2.0, 0); }},
-        {"cylinder far centre 2", [](CLumivex* c) { return c->TransformCylinder(1.0, 0x7FFFFFFF, 20, 2.0, 5); }},
+        {"cylinder NaN degree",
+         [](CLumivex* c) { return c->TransformCylinder(1.0, 3, 5, kNaN, 1); }},
+        {"cylinder negative radius",
+         [](CLumivex* c) { return c->TransformCylinder(1.0, 3, -50, 2.0, 0); }},
+        {"cylinder far centre",
+         [](CLumivex* c) { return c->TransformCylinder(1.0, -0x7FFFFFFF - 1, 20, 2.0, 0); }},
+        {"cylinder far centre 2",
+         [](CLumivex* c) { return c->TransformCylinder(1.0, 0x7FFFFFFF, 20, 2.0, 5); }},
     };
     for (const Call& call : calls) {
         Load(src);
