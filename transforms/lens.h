@@ -16,6 +16,10 @@ namespace lvx {
 const float* TwirlSinTable();
 const float* TwirlCosTable();
 
+// x to the power y for a positive normal x, to about 1e-15, the same bits in
+// every build (C runtimes' pow differ); NaN for a NaN y.
+double LensPower(double x, double y);
+
 // Entry 0 is 0, entry i (1..m-1) is (i / m) to the power `degree`.
 void FillPowerTable(float* table, int64_t m, double degree);
 

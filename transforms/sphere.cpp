@@ -71,13 +71,6 @@ private:
 
 }  // namespace
 
-void FillPowerTable(float* table, int64_t m, double degree) {
-    table[0] = 0.0f;
-    const double dm = static_cast<double>(m);
-    for (int64_t i = 1; i < m; ++i)
-        table[i] = static_cast<float>(std::pow(static_cast<double>(i) / dm, degree));
-}
-
 void SphereMaps(int32_t w, int32_t h, int64_t cx, int64_t cy, int32_t rx, int32_t ry,
                 const float* table, float* xs, float* ys) {
     prim::Scratch<float> scale{uint64_t(w)};

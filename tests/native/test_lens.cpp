@@ -10,6 +10,7 @@
 #include <random>
 #include <vector>
 
+#include "native/trig_check.h"
 #include "transforms/lens.h"
 
 // Huge lens tables must come back empty rather than abort.
@@ -139,6 +140,32 @@ TEST(Twirl, FallOffFollowsThePowerOfOneMinusR) {
     EXPECT_EQ(m.xs(7, 3), float(3.0 * lvx::TwirlCosTable()[i] + 4));
     EXPECT_EQ(m.ys(7, 3), float(3.0 * lvx::TwirlSinTable()[i] + 3));
     EXPECT_EQ(m.xs(4, 3), 4.f);  // the centre
+}
+
+TEST(Lens, PowerAgreesWithTheRuntimeToTheLastBitsAndItsTablesRoundAlike) {
+    double worst = 0;
+    for (double x = 1e-18; x < 1.0; x *= 1.0137)
+        for (double y : {-1.0, -0.73, -1e-9, 0.0, 0.5, 1.0, 2.0, 3.3, 7.5, 10.0}) {
+            const double want = std::pow(x, y);
+            if (want < 1e-300) continue;
+            worst = std::max(worst, std::fabs(lvx::LensPower(x, y) - want) / want);
+        }
+    EXPECT_LT(worst, 2e-15);
+    EXPECT_EQ(lvx::LensPower(0.37, 0.0), 1.0);
+    EXPECT_TRUE(std::isnan(lvx::LensPower(0.5, kNaN)));
+    EXPECT_EQ(lvx::LensPower(1e-18, 100.0), 0.0);
+    // Rounded to floats, the tables equal the runtime's.
+    for (double degree : {1.0, 2.0, 0.5, -1.0, 7.5, 10.0, -0.3}) {
+        std::vector<float> t(40000);
+        lvx::FillPowerTable(t.data(), 40000, degree);
+        for (int i = 1; i < 40000; ++i)
+            ASSERT_EQ(t[i], float(std::pow(i / 40000.0, degree))) << i << " " << degree;
+    }
+}
+
+// The Windows tests check the same figure: equal bits in every build.
+TEST(Lens, PowerTableFingerprint) {
+    EXPECT_EQ(trig_check::powerTableFingerprint(), 15601249223027971128u);
 }
 
 TEST(Lens, PowerTable) {

@@ -1,12 +1,15 @@
-// Helpers shared by the native and Windows tests of prim::sine and
-// prim::cosine: distances in units in the last place, and a fingerprint of
-// the results over a sweep of arguments, equal in every build.
+// Helpers shared by the native and Windows tests of our own elementary
+// functions (prim::sine, prim::cosine, the lenses' powers): distances in
+// units in the last place, and fingerprints of results over sweeps of
+// arguments, equal in every build.
 #pragma once
 
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 
 #include "primitives/trig.h"
+#include "transforms/lens.h"
 
 namespace trig_check {
 
@@ -40,6 +43,21 @@ inline uint64_t fingerprint() {
         std::memcpy(&x, &bits, sizeof x);
         mix(prim::sine(x));
         mix(prim::cosine(x));
+    }
+    return h;
+}
+
+// FNV-1a over the bits of lens power tables of several degrees.
+inline uint64_t powerTableFingerprint() {
+    uint64_t h = 14695981039346656037u;
+    static float table[30011];
+    for (double degree : {1.0, 7.5, -1.0, -0.37, 0.5, 10.0, 2.0}) {
+        lvx::FillPowerTable(table, 30011, degree);
+        for (float v : table) {
+            uint32_t b;
+            std::memcpy(&b, &v, sizeof b);
+            for (int i = 0; i < 4; ++i) h = (h ^ ((b >> (8 * i)) & 0xFF)) * 1099511628211u;
+        }
     }
     return h;
 }

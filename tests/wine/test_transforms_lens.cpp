@@ -1,4 +1,4 @@
-// The sine and cosine of the Windows builds, and the lens transforms
+// The sine, cosine and lens powers of the Windows builds, and the lens transforms
 // (TransformTwirl, TransformSphere, TransformCylinder) through the control.
 #include <gtest/gtest.h>
 
@@ -33,6 +33,7 @@ Frame Noise(int w, int h, uint32_t seed) {
 
 TEST(Trig, SameBitsAsTheNativeBuildAndWithinOneUlp) {
     EXPECT_EQ(trig_check::fingerprint(), 12276623876024176628u);
+    EXPECT_EQ(trig_check::powerTableFingerprint(), 15601249223027971128u);
     for (const auto& c : trig_cases::kCases) {
         EXPECT_LE(trig_check::ulpDistance(prim::sine(c.x), c.sine), 1u) << c.x;
         EXPECT_LE(trig_check::ulpDistance(prim::cosine(c.x), c.cosine), 1u) << c.x;
