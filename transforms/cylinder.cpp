@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "core/numeric.h"
 #include "transforms/lens.h"
 #include "transforms/lens_remap.h"
@@ -16,11 +18,25 @@ public:
             const int32_t row = first + k;
             float* xr = xs + int64_t{k} * w_;
             float* yr = ys + int64_t{k} * w_;
+            int32_t lo, hi;
+            span(row, &lo, &hi);
             const float y = horizontal_ ? Position(row) : static_cast<float>(row);
-            for (int32_t col = 0; col < w_; ++col) {
+            for (int32_t col = lo; col < hi; ++col) {
                 xr[col] = horizontal_ ? static_cast<float>(col) : Position(col);
                 yr[col] = y;
             }
+        }
+    }
+
+    void span(int32_t row, int32_t* lo, int32_t* hi) const override {
+        if (horizontal_) {
+            const int64_t t = row - centre_;
+            *lo = 0;
+            *hi = t > -re_ && t < re_ ? w_ : 0;
+        } else {
+            *lo = static_cast<int32_t>(
+                std::max<int64_t>(0, std::min<int64_t>(w_, centre_ - re_ + 1)));
+            *hi = static_cast<int32_t>(std::max<int64_t>(0, std::min<int64_t>(w_, centre_ + re_)));
         }
     }
 

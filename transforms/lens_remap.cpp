@@ -32,16 +32,33 @@ void RemapOntoFrame(uint8_t* pixels, int32_t w, int32_t h, LensScratch& s, uint3
         const int32_t count = h - first < s.stripRows ? h - first : s.stripRows;
         maps.rows(first, count, s.xs.get(), s.ys.get());
         uint8_t* strip = s.image.get() + int64_t{first} * step;
-        const prim::Size size{w, count};
-        prim::fillC4(fill, strip, step, size);
-        prim::remapLinearAC4(pixels, prim::Size{w, h}, step, prim::Rect{0, 0, w, h}, s.xs.get(),
-                             step, s.ys.get(), step, strip, step, size);
+        prim::fillC4(fill, strip, step, prim::Size{w, count});
+        for (int32_t k = 0; k < count; ++k) {
+            const uint8_t* frameRow = pixels + int64_t{first + k} * step;
+            uint8_t* out = strip + int64_t{k} * step;
+            int32_t lo = 0, hi = 0;
+            maps.span(first + k, &lo, &hi);
+            if (lo >= hi) lo = hi = w;
+            if (lo > 0) prim::copyAC4(frameRow, step, out, step, prim::Size{lo, 1});
+            if (hi < w) prim::copyAC4(frameRow + 4 * hi, step, out + 4 * hi, step, {w - hi, 1});
+            if (lo < hi)
+                prim::remapLinearAC4(pixels, prim::Size{w, h}, step, prim::Rect{0, 0, w, h},
+                                     s.xs.get() + int64_t{k} * w + lo, step,
+                                     s.ys.get() + int64_t{k} * w + lo, step, out + 4 * lo, step,
+                                     prim::Size{hi - lo, 1});
+        }
     }
     std::memcpy(pixels, s.image.get(), s.image.size());
 }
 
 void WholeMaps(int32_t w, int32_t h, const LensMaps& maps, float* xs, float* ys) {
-    if (w > 0 && h > 0) maps.rows(0, h, xs, ys);
+    if (w < 1 || h < 1) return;
+    for (int32_t row = 0; row < h; ++row)
+        for (int32_t col = 0; col < w; ++col) {
+            xs[int64_t{row} * w + col] = static_cast<float>(col);
+            ys[int64_t{row} * w + col] = static_cast<float>(row);
+        }
+    maps.rows(0, h, xs, ys);
 }
 
 }  // namespace lvx

@@ -33,14 +33,21 @@ public:
             row(first + k, xs + int64_t{k} * w_, ys + int64_t{k} * w_);
     }
 
+    void span(int32_t memoryRow, int32_t* lo, int32_t* hi) const override {
+        const int64_t dy = memoryRow - cy_;
+        const bool lens = rx_ >= 1 && ry_ >= 1 && reach_ >= 0 && dy > -ry_ && dy < ry_;
+        *lo = lens ? static_cast<int32_t>(lo_) : 0;
+        *hi = lens ? static_cast<int32_t>(hi_) : 0;
+    }
+
 private:
     void row(int32_t memoryRow, float* xr, float* yr) const {
-        for (int32_t col = 0; col < w_; ++col) {
+        const int64_t dyi = memoryRow - cy_;
+        if (rx_ < 1 || ry_ < 1 || reach_ < 0 || dyi <= -ry_ || dyi >= ry_) return;
+        for (int64_t col = lo_; col < hi_; ++col) {
             xr[col] = static_cast<float>(col);
             yr[col] = static_cast<float>(memoryRow);
         }
-        const int64_t dyi = memoryRow - cy_;
-        if (rx_ < 1 || ry_ < 1 || reach_ < 0 || dyi <= -ry_ || dyi >= ry_) return;
         const double dy = static_cast<double>(dyi);
         const float dyTerm = static_cast<float>(dy * dy / ry2_);
         // scale[|dx| - nearest]: the table entry, or -1 outside the ellipse.

@@ -72,6 +72,11 @@ public:
             row(first + k, xs + int64_t{k} * w_, ys + int64_t{k} * w_);
     }
 
+    void span(int32_t, int32_t* lo, int32_t* hi) const override {
+        *lo = 0;
+        *hi = w_;
+    }
+
 private:
     // index[|x|] for |y| = ay and |x| = 0 .. cx.
     void indexRow(int32_t ay, uint16_t* index) const {

@@ -2,6 +2,7 @@
 // workers' whole pipeline on small frames.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "native/trig_check.h"
+#include "primitives/remap.h"
 #include "transforms/lens.h"
 
 // Huge lens tables must come back empty rather than abort.
@@ -140,6 +142,66 @@ TEST(Twirl, FallOffFollowsThePowerOfOneMinusR) {
     EXPECT_EQ(m.xs(7, 3), float(3.0 * lvx::TwirlCosTable()[i] + 4));
     EXPECT_EQ(m.ys(7, 3), float(3.0 * lvx::TwirlSinTable()[i] + 3));
     EXPECT_EQ(m.xs(4, 3), 4.f);  // the centre
+}
+
+// What every worker must give: the fill, the bilinear remap of the frame
+// over the whole maps, alpha 255.
+Frame ThroughWholeMaps(Frame f, const Maps& m) {
+    std::vector<uint8_t> out(f.bytes.size());
+    for (size_t i = 0; i < out.size(); i += 4)
+        out[i] = 0x33, out[i + 1] = 0x22, out[i + 2] = 0x11, out[i + 3] = 255;
+    const int step = 4 * f.w;
+    prim::remapLinearAC4(f.bytes.data(), prim::Size{f.w, f.h}, step, prim::Rect{0, 0, f.w, f.h},
+                         m.x.data(), step, m.y.data(), step, out.data(), step,
+                         prim::Size{f.w, f.h});
+    f.bytes = out;
+    return f;
+}
+
+TEST(Lens, WorkersEqualTheRemapOverTheWholeMaps) {
+    const int w = 97, h = 61;
+    const Frame src(w, h, 20);
+    for (double c : {1.0, 0.6}) {
+        for (auto [angle, degree] :
+             {std::pair{75.0, 0}, std::pair{-400.0, 3}, std::pair{33.3, 1}}) {
+            Maps m(w, h);
+            lvx::TwirlMaps(w, h, c, angle, degree, m.x.data(), m.y.data());
+            Frame f = src;
+            ASSERT_EQ(lvx::ApplyTwirl(f.bytes.data(), w, h, c, angle, degree, kFill), 1);
+            EXPECT_EQ(f.bytes, ThroughWholeMaps(src, m).bytes) << "twirl " << angle;
+        }
+        struct Lens {
+            int64_t cx, cy;
+            int32_t rx, ry;
+            double degree;
+        };
+        for (const Lens& l :
+             {Lens{48, 30, 40, 25, 1.5}, Lens{-20, 70, 60, 50, -0.7}, Lens{90, 5, 30, 90, 10.0}}) {
+            const int32_t rx = int32_t(l.rx * c), ry = int32_t(l.ry * c);
+            std::vector<float> table(size_t(rx) * ry);
+            lvx::FillPowerTable(table.data(), int64_t{rx} * ry, l.degree);
+            Maps m(w, h);
+            lvx::SphereMaps(w, h, l.cx, l.cy, rx, ry, table.data(), m.x.data(), m.y.data());
+            Frame f = src;
+            ASSERT_EQ(
+                lvx::ApplySphere(f.bytes.data(), w, h, c, l.cx, l.cy, l.rx, l.ry, l.degree, kFill),
+                1);
+            EXPECT_EQ(f.bytes, ThroughWholeMaps(src, m).bytes) << "sphere " << l.cx;
+            for (int32_t type : {0, 1}) {
+                // Center: a picture row for type 0, a column otherwise.
+                const int32_t centre = int32_t(type == 0 ? l.cy : l.cx);
+                const int32_t re = std::max(int32_t(l.rx * c), 1);
+                lvx::FillPowerTable(table.data(), re, l.degree);
+                const int64_t line = type == 0 ? h - 1 - centre : centre;
+                lvx::CylinderMaps(w, h, line, re, type == 0, table.data(), m.x.data(), m.y.data());
+                Frame g = src;
+                ASSERT_EQ(lvx::ApplyCylinder(g.bytes.data(), w, h, c, centre, l.rx, l.degree, type,
+                                             kFill),
+                          1);
+                EXPECT_EQ(g.bytes, ThroughWholeMaps(src, m).bytes) << "cylinder " << centre;
+            }
+        }
+    }
 }
 
 TEST(Lens, PowerAgreesWithTheRuntimeToTheLastBitsAndItsTablesRoundAlike) {
