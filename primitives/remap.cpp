@@ -78,9 +78,19 @@ Status remapLinearAC4(const uint8_t* src, Size srcSize, int srcStep, Rect srcRoi
     const bool wide = x1 > (int64_t{1} << 22) || y1 > (int64_t{1} << 22) || b.right == 0 ||
                       b.down == 0 || y1 * int64_t{srcStep} + 4 * x1 > INT32_MAX;
     const auto row = (wide ? portableKernels() : kernels()).remap.linearRowAC4;
-    for (int32_t y = 0; y < dstRoi.height; ++y)
-        row(src, srcStep, rowAt(xMap, xMapStep, y), rowAt(yMap, yMapStep, y),
-            rowAt(dst, dstStep, y), dstRoi.width, b);
+    // Tiles of 16 rows by 128 columns: neighbouring destination pixels of a
+    // turned or bent map take neighbouring source pixels, which then stay in
+    // the cache between the rows of a tile.
+    constexpr int32_t kTileRows = 16, kTileColumns = 128;
+    for (int32_t y0 = 0; y0 < dstRoi.height; y0 += kTileRows) {
+        const int32_t y1 = std::min(dstRoi.height, y0 + kTileRows);
+        for (int32_t x0 = 0; x0 < dstRoi.width; x0 += kTileColumns) {
+            const int32_t n = std::min(dstRoi.width - x0, kTileColumns);
+            for (int32_t y = y0; y < y1; ++y)
+                row(src, srcStep, rowAt(xMap, xMapStep, y) + x0, rowAt(yMap, yMapStep, y) + x0,
+                    rowAt(dst, dstStep, y) + 4 * x0, n, b);
+        }
+    }
     return StatusOk;
 }
 

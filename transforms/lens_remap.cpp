@@ -9,9 +9,9 @@ namespace lvx {
 
 namespace {
 
-// Rows per strip: the two maps of a strip take about 128 KiB, so that they
+// Rows per strip: the two maps of a strip take about 256 KiB, so that they
 // stay in the cache between being built and being read.
-constexpr int64_t kStripMapBytes = 128 * 1024;
+constexpr int64_t kStripMapBytes = 256 * 1024;
 
 }  // namespace
 
@@ -33,6 +33,19 @@ void RemapOntoFrame(uint8_t* pixels, int32_t w, int32_t h, LensScratch& s, uint3
         maps.rows(first, count, s.xs.get(), s.ys.get());
         uint8_t* strip = s.image.get() + int64_t{first} * step;
         prim::fillC4(fill, strip, step, prim::Size{w, count});
+        // Strips that the lens covers whole are remapped in one call.
+        bool whole = true;
+        for (int32_t k = 0; k < count && whole; ++k) {
+            int32_t lo = 0, hi = 0;
+            maps.span(first + k, &lo, &hi);
+            whole = lo <= 0 && hi >= w;
+        }
+        if (whole) {
+            prim::remapLinearAC4(pixels, prim::Size{w, h}, step, prim::Rect{0, 0, w, h},
+                                 s.xs.get(), step, s.ys.get(), step, strip, step,
+                                 prim::Size{w, count});
+            continue;
+        }
         for (int32_t k = 0; k < count; ++k) {
             const uint8_t* frameRow = pixels + int64_t{first + k} * step;
             uint8_t* out = strip + int64_t{k} * step;
