@@ -41,9 +41,8 @@ void RemapOntoFrame(uint8_t* pixels, int32_t w, int32_t h, LensScratch& s, uint3
             whole = lo <= 0 && hi >= w;
         }
         if (whole) {
-            prim::remapLinearAC4(pixels, prim::Size{w, h}, step, prim::Rect{0, 0, w, h},
-                                 s.xs.get(), step, s.ys.get(), step, strip, step,
-                                 prim::Size{w, count});
+            prim::remapLinearAC4(pixels, prim::Size{w, h}, step, prim::Rect{0, 0, w, h}, s.xs.get(),
+                                 step, s.ys.get(), step, strip, step, prim::Size{w, count});
             continue;
         }
         for (int32_t k = 0; k < count; ++k) {
