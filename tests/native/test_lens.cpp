@@ -11,6 +11,7 @@
 #include <random>
 #include <vector>
 
+#include "effects_images.h"
 #include "native/trig_check.h"
 #include "primitives/remap.h"
 #include "transforms/lens.h"
@@ -225,9 +226,11 @@ TEST(Lens, PowerAgreesWithTheRuntimeToTheLastBitsAndItsTablesRoundAlike) {
     }
 }
 
-// The Windows tests check the same figure: equal bits in every build.
-TEST(Lens, PowerTableFingerprint) {
+// The Windows tests check the same figures: equal bits in every build.
+TEST(Lens, FingerprintsOfPowerTablesAndLensFrames) {
     EXPECT_EQ(trig_check::powerTableFingerprint(), 15601249223027971128u);
+    effects_test::forEachCodePath(
+        [] { EXPECT_EQ(trig_check::lensFingerprint(), 811058003909141860u); });
 }
 
 TEST(Lens, PowerTable) {

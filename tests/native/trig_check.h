@@ -62,4 +62,22 @@ inline uint64_t powerTableFingerprint() {
     return h;
 }
 
+// FNV-1a over the frames that twirl, sphere and cylinder make of one
+// pseudo-random 61 x 47 frame.
+inline uint64_t lensFingerprint() {
+    constexpr int w = 61, h = 47;
+    static uint8_t frame[4 * w * h];
+    uint64_t h64 = 14695981039346656037u;
+    for (int op = 0; op < 4; ++op) {
+        uint32_t state = 12345;
+        for (uint8_t& b : frame) b = uint8_t((state = state * 1664525u + 1013904223u) >> 24);
+        if (op == 0) lvx::ApplyTwirl(frame, w, h, 0.8, 250.0, 2, 0x00405060);
+        if (op == 1) lvx::ApplySphere(frame, w, h, 1.0, 30, 20, 25, 18, 1.7, 0x00405060);
+        if (op == 2) lvx::ApplyCylinder(frame, w, h, 0.9, 12, 15, -0.6, 0, 0x00405060);
+        if (op == 3) lvx::ApplyCylinder(frame, w, h, 0.9, 40, 15, 3.0, 1, 0x00405060);
+        for (uint8_t b : frame) h64 = (h64 ^ b) * 1099511628211u;
+    }
+    return h64;
+}
+
 }  // namespace trig_check

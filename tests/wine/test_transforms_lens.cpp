@@ -86,6 +86,10 @@ TEST(TwirlTables, TwoControlsInTwoThreadsFillTheTablesOnceAndAgree) {
     for (const Frame& g : got) EXPECT_EQ(g.bytes, want.bytes);
 }
 
+TEST(LensFrames, SameBitsAsTheNativeBuild) {
+    EXPECT_EQ(trig_check::lensFingerprint(), 811058003909141860u);
+}
+
 TEST_F(ControlTest, MotionBlurAtAHugeAngleTakesTheSamplesOfTheExactDirection) {
     // Angle -1e300 degrees: t = -0x1.aafe6d51319a9p+990, cos t = -0.18982 and
     // sin t = 0.98182 (correctly rounded below). The offsets trunc(i cos t +
