@@ -155,9 +155,9 @@ void TwoProduct(double a, double b, double* p, double* e) {
     *e = ((ah * bh - *p) + ah * bl + al * bh) + al * bl;
 }
 
-// ln x = *hi + *lo for a positive normal x = 2^e f, f in [sqrt(1/2),
-// sqrt(2)): *hi = e ln 2 to 42 bits, exactly; |*lo| < 0.35.
-void Log(double x, double* hi, double* lo) {
+// ln x = e ln 2 + *lnF for a positive normal x = 2^e f, f in [sqrt(1/2),
+// sqrt(2)); returns e. |*lnF| < 0.35.
+int Log(double x, double* lnF) {
     uint64_t b;
     std::memcpy(&b, &x, sizeof b);
     int e = static_cast<int>(b >> 52) - 1023;
@@ -171,12 +171,13 @@ void Log(double x, double* hi, double* lo) {
     // ln f = ln c + 2 atanh(s), |s| < 1/180: four terms reach 1e-22.
     const double s = (f - c) / (f + c), z = s * s;
     const double atanh2 = 2.0 * s + s * z * (2.0 / 3 + z * (2.0 / 5 + z * (2.0 / 7)));
-    *hi = e * kLn2Hi;
-    *lo = kLogOf[j - 45][0] + ((e * kLn2Lo + kLogOf[j - 45][1]) + atanh2);
+    *lnF = kLogOf[j - 45][0] + (kLogOf[j - 45][1] + atanh2);
+    return e;
 }
 
 // e^(t + tail) for |t + tail| <= 700: 2^q 2^(j / 64) e^r, |r| <= ln 2 / 128
-// (about), e^r - 1 by Taylor to r^6 / 6!.
+// (about), e^r - 1 by Taylor to r^6 / 6! (in pairs of terms, for a short
+// chain of dependent operations).
 double Exp(double t, double tail) {
     const double sum = t + tail;
     const int n = static_cast<int>(sum * k64ByLn2 + (sum < 0 ? -0.5 : 0.5));
@@ -184,33 +185,52 @@ double Exp(double t, double tail) {
     // t - n ln2/64 is exact where it matters: the two lie within a factor of
     // two unless t is small.
     const double r = ((t - n * kLn2By64Hi) + tail) - n * kLn2By64Lo;
-    const double p =
-        r *
-        (1.0 + r * (1.0 / 2 + r * (1.0 / 6 + r * (1.0 / 24 + r * (1.0 / 120 + r * (1.0 / 720))))));
+    const double r2 = r * r;
+    const double p = (r + r2 * (1.0 / 2 + r * (1.0 / 6))) +
+                     (r2 * r2) * ((1.0 / 24 + r * (1.0 / 120)) + r2 * (1.0 / 720));
     const double m = kExp2Of[j][0] + (kExp2Of[j][0] * p + kExp2Of[j][1]);
     return m * FromBits(static_cast<uint64_t>(q + 1023) << 52);
 }
 
+// x^y for one y and many x: y ln 2 = high + low, high with 42 significant
+// bits so that its products with exponents are exact.
+class Power {
+public:
+    explicit Power(double y) : y_(y) {
+        double p, pe;
+        TwoProduct(y, kLn2Hi, &p, &pe);
+        uint64_t b;
+        std::memcpy(&b, &p, sizeof b);
+        high_ = FromBits(b & ~uint64_t{0x7FF});
+        low_ = (p - high_) + (pe + y * kLn2Lo);
+    }
+
+    double operator()(double x) const {
+        // y ln x = t + tail, t exact.
+        double lnF;
+        const int e = Log(x, &lnF);
+        const double t = e * high_, tail = e * low_ + y_ * lnF;
+        const double sum = t + tail;
+        if (!(sum == sum)) return sum;
+        if (sum < -700.0) return 0.0;  // below every float
+        if (sum > 700.0) return Exp(700.0, 0.0);
+        return Exp(t, tail);
+    }
+
+private:
+    double y_, high_, low_;
+};
+
 }  // namespace
 
-double LensPower(double x, double y) {
-    // y ln x = t + tail, the product with the exact part of ln x kept whole.
-    double hi, lo, t, tail;
-    Log(x, &hi, &lo);
-    TwoProduct(y, hi, &t, &tail);
-    tail += y * lo;
-    const double sum = t + tail;
-    if (!(sum == sum)) return sum;
-    if (sum < -700.0) return 0.0;  // below every float
-    if (sum > 700.0) return Exp(700.0, 0.0);
-    return Exp(t, tail);
-}
+double LensPower(double x, double y) { return Power(y)(x); }
 
 void FillPowerTable(float* table, int64_t m, double degree) {
+    const Power power(degree);
     table[0] = 0.0f;
     const double dm = static_cast<double>(m);
     for (int64_t i = 1; i < m; ++i)
-        table[i] = static_cast<float>(LensPower(static_cast<double>(i) / dm, degree));
+        table[i] = static_cast<float>(power(static_cast<double>(i) / dm));
 }
 
 }  // namespace lvx
