@@ -45,14 +45,6 @@ void CLumivex::ReleaseFrameResources() {
     GdiplusToken.shutdown();
 }
 
-ULONG STDMETHODCALLTYPE CLumivex::AddRef() { return ++RefCount; }
-
-ULONG STDMETHODCALLTYPE CLumivex::Release() {
-    const ULONG count = --RefCount;
-    if (count == 0) delete this;
-    return count;
-}
-
 // --- Properties.
 
 HRESULT STDMETHODCALLTYPE CLumivex::get_UseMask(VARIANT_BOOL* Mask) {

@@ -7,8 +7,6 @@
 #include "server/members.h"
 #include "server/module.h"
 
-extern "C" const IID IID_ILumivex;
-
 namespace lvx {
 namespace {
 

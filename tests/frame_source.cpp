@@ -8,6 +8,7 @@
 //                              IDispatch; answers the call's HRESULT
 //   DigestOf(control)          Digest of the control's frame (GetSafeArray
 //                              through its IDispatch), -1 for none
+//   Bits()                     64 or 32: the architecture of the script host
 #include <windows.h>
 #include <oleauto.h>
 
@@ -68,7 +69,7 @@ long LongOf(const VARIANT* v) {
     VariantInit(&c);
     const VARIANT* src = v->vt == (VT_BYREF | VT_VARIANT) ? v->pvarVal : v;
     long x = 0;
-    if (src && SUCCEEDED(VariantChangeType(&c, src, 0, VT_I4))) x = c.lVal;
+    if (src && SUCCEEDED(VariantChangeType(&c, const_cast<VARIANT*>(src), 0, VT_I4))) x = c.lVal;
     VariantClear(&c);
     return x;
 }
@@ -87,8 +88,9 @@ HRESULT CallWithArray(IDispatch* control, const wchar_t* name, SAFEARRAY** varia
     return control->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr);
 }
 
-const wchar_t* const kNames[] = {L"Make", L"Digest", L"ByteAt", L"Load", L"DigestOf"};
-const UINT kArgCounts[] = {2, 1, 2, 3, 1};
+const wchar_t* const kNames[] = {L"Make", L"Digest", L"ByteAt", L"Load", L"DigestOf", L"Bits"};
+const UINT kArgCounts[] = {2, 1, 2, 3, 1, 0};
+constexpr DISPID kLastId = 6;
 
 class FrameSource : public IDispatch {
 public:
@@ -120,7 +122,7 @@ public:
         HRESULT hr = S_OK;
         for (UINT i = 0; i < count; ++i) {
             ids[i] = DISPID_UNKNOWN;
-            for (UINT k = 0; k < 5; ++k)
+            for (UINT k = 0; k < UINT(kLastId); ++k)
                 if (i == 0 && _wcsicmp(names[i], kNames[k]) == 0) ids[i] = DISPID(k + 1);
             if (ids[i] == DISPID_UNKNOWN) hr = DISP_E_UNKNOWNNAME;
         }
@@ -128,7 +130,7 @@ public:
     }
     HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params,
                                      VARIANT* result, EXCEPINFO*, UINT*) override {
-        if (id < 1 || id > 5) return DISP_E_MEMBERNOTFOUND;
+        if (id < 1 || id > kLastId) return DISP_E_MEMBERNOTFOUND;
         if (!params || params->cArgs != kArgCounts[id - 1]) return DISP_E_BADPARAMCOUNT;
         const VARIANT* a = params->rgvarg;  // last argument first
         const UINT n = params->cArgs;
@@ -171,6 +173,9 @@ public:
             if (frame) SafeArrayDestroy(frame);
             break;
         }
+        case 6:
+            out.lVal = long(8 * sizeof(void*));
+            break;
         }
         if (result) {
             *result = out;

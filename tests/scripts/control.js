@@ -23,6 +23,7 @@ var TypeMismatch = 0x80020005, BadParamCount = 0x8002000E;
 try {
     var ctl = new ActiveXObject("ZorvelLumivex.Lumivex");
     var src = new ActiveXObject("LumivexTests.FrameSource");
+    WScript.Echo("bits " + src.Bits());
 
     check(ctl.UseMask === false, "a new control's mask is off");
     ctl.UseMask = true;
@@ -48,8 +49,9 @@ try {
     ctl.DrawTextA(1, 0, 0, "Hi", src, 0xFFFFFF, 255);
     check(src.DigestOf(ctl) === d0, "calls answering S_FALSE or asking no change keep the frame");
 
-    ctl.AdjustBrightness(true, 20);
-    check(src.DigestOf(ctl) !== d0, "AdjustBrightness(true, 20) changes the frame");
+    // true is -1: a level of -1.
+    ctl.AdjustBrightness(1, true);
+    check(src.DigestOf(ctl) !== d0, "AdjustBrightness(1, true) changes the frame");
     ctl.AdjustHue(1, "90.5");
     ctl.EffectBlur(0.5, 2);
     ctl.EffectDeinterlace(1, true, false);

@@ -18,8 +18,10 @@ Function TakeError()
     Err.Clear
 End Function
 
-Const TypeMismatch = &H80020005
-Const BadParamCount = &H8002000E
+' VBScript reports DISP_E_TYPEMISMATCH and DISP_E_BADPARAMCOUNT as its own
+' errors 13 and 450.
+Const TypeMismatch = 13
+Const BadParamCount = 450
 
 On Error Resume Next
 Dim ctl, src, frame, back, d0, d1, b0, font
@@ -27,6 +29,7 @@ Set ctl = CreateObject("ZorvelLumivex.Lumivex")
 Check TakeError() = 0 And IsObject(ctl), "create the control by ProgID"
 Set src = CreateObject("LumivexTests.FrameSource")
 Check TakeError() = 0 And IsObject(src), "create the frame source"
+WScript.Echo "bits " & src.Bits()
 
 ' Properties.
 Check ctl.UseMask = False, "a new control's mask is off"

@@ -503,8 +503,3 @@ TEST(DispatchTypeInfo, Errors) {
 
 }  // namespace
 
-// Until the module is linked in: no module file to read a type library from.
-namespace lvx {
-HMODULE ThisModule() { return GetModuleHandleW(nullptr); }
-}  // namespace lvx
-extern "C" const IID IID_ILumivex = {0x1, 0x2, 0x3, {0, 0, 0, 0, 0, 0, 0, 4}};

@@ -1,6 +1,6 @@
 // Script clients: VBScript and JScript run by cscript of this program's own
-// architecture (a 32-bit process reaches the 32-bit one through the system
-// directory). cscript reports no script errors, so each script checks itself
+// architecture, after the control and the frame source are registered.
+// cscript reports no script errors, so each script checks itself
 // and prints a final line; its exit code counts the failed checks.
 #include <gtest/gtest.h>
 
@@ -28,13 +28,13 @@ HRESULT Register(const std::wstring& path) {
     return hr;
 }
 
-struct Run {
+struct ScriptRun {
     DWORD exitCode = ~0u;
     std::string output;
 };
 
-Run RunScript(const std::wstring& script) {
-    Run run;
+ScriptRun RunScript(const std::wstring& script) {
+    ScriptRun run;
     SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
     HANDLE readEnd = nullptr, writeEnd = nullptr;
     if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) return run;
@@ -45,8 +45,10 @@ Run RunScript(const std::wstring& script) {
     si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
     si.hStdOutput = writeEnd;
     si.hStdError = writeEnd;
+    // A 32-bit process under WoW64 names the 32-bit system directory itself.
     wchar_t system[MAX_PATH];
-    GetSystemDirectoryW(system, MAX_PATH);
+    if (sizeof(void*) == 8 || !GetSystemWow64DirectoryW(system, MAX_PATH))
+        GetSystemDirectoryW(system, MAX_PATH);
     std::wstring command = L"\"" + std::wstring(system) + L"\\cscript.exe\" //nologo \"" + script + L"\"";
     PROCESS_INFORMATION pi = {};
     const BOOL started = CreateProcessW(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr,
@@ -75,8 +77,11 @@ protected:
 
 TEST_P(Scripts, CheckThemselves) {
     const std::string name = GetParam();
-    const Run run = RunScript(WindowsPath((std::string(LUMIVEX_SCRIPT_DIR) + "/" + name).c_str()));
+    const ScriptRun run = RunScript(WindowsPath((std::string(LUMIVEX_SCRIPT_DIR) + "/" + name).c_str()));
     EXPECT_EQ(run.exitCode, 0u) << run.output;
+    // The script host ran in this program's architecture.
+    EXPECT_NE(run.output.find(sizeof(void*) == 8 ? "bits 64" : "bits 32"), std::string::npos)
+        << run.output;
     // The sentinel is the last line: a script that stopped early never prints it.
     const size_t last = run.output.find_last_not_of("\r\n");
     const size_t start = run.output.find_last_of('\n', last) + 1;
