@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "lumivex_interface.h"
+
 using namespace Gdiplus;
 using namespace Gdiplus::DllExports;
 
@@ -272,11 +274,11 @@ void Measure(IDispatch* control) {
         DISPPARAMS params = {args, nullptr, 2, 0};
         control->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr);
     });
-    // The same member through the interface's function table: IDispatch's
-    // seven slots, then the members in order, AdjustBrightness the eighth.
-    using Brightness = HRESULT(STDMETHODCALLTYPE*)(IDispatch*, double, long);
-    auto early = reinterpret_cast<Brightness>((*reinterpret_cast<void***>(control))[7 + 7]);
-    const double direct = NanosecondsPerCall([&] { early(control, 1.0, 10); });
+    // The same member early-bound, through the interface's function table.
+    ILumivex* early = nullptr;
+    if (FAILED(control->QueryInterface(IID_ILumivex, reinterpret_cast<void**>(&early)))) return;
+    const double direct = NanosecondsPerCall([&] { early->AdjustBrightness(1.0, 10); });
+    early->Release();
     std::printf("measure: GetIDsOfNames(DrawMovObject) %.0f ns; AdjustBrightness on 2 x 2: "
                 "late-bound %.0f ns, early-bound %.0f ns, difference %.0f ns\n",
                 lookup, invoke, direct, invoke - direct);
