@@ -355,7 +355,8 @@ int main(int argc, char** argv) {
             const double us = (Seconds() - start) * 1e6;
             std::printf("  %s -> 0x%08lx %s, %.1f us", call.c_str(), static_cast<unsigned long>(hr),
                         Outcome(hr), us);
-            if (hr == DISP_E_TYPEMISMATCH) std::printf(" (argument %u from the end)", argError);
+            if (hr == DISP_E_TYPEMISMATCH && argError < args.size())
+                std::printf(" (parameter %u)", unsigned(args.size() - argError));
             std::printf("\n");
             if (FAILED(hr)) ++failures;
             for (VARIANT& v : args) VariantClear(&v);

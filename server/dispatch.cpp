@@ -49,15 +49,18 @@ bool ConvertArgument(VARTYPE type, USHORT flags, VARIANT* arg, VARIANT* value, V
         *value = *arg;
         return true;
     }
+    // A by-reference VARIANT (a script variable) stands for the VARIANT it
+    // refers to, one level deep.
     VARIANT* source = arg;
     if (arg->vt == (VT_BYREF | VT_VARIANT)) {
         source = arg->pvarVal;
         if (source == nullptr) return false;
-        if (source->vt == type) {
+        if (source->vt == type) {  // what a conversion to its own type would give
             *value = *source;
             return true;
         }
     }
+    // Passing by reference must match, except for the arrays.
     const bool isArray = type == kByteArrayRef;
     const bool sourceByRef = (source->vt & VT_BYREF) != 0;
     if (isArray) {
@@ -68,12 +71,14 @@ bool ConvertArgument(VARTYPE type, USHORT flags, VARIANT* arg, VARIANT* value, V
     } else if (sourceByRef != ((type & VT_BYREF) != 0)) {
         return false;
     }
+    // The array-descriptor address of the pointer members.
     if (type == (VT_BYREF | VT_UI1)) {
         if ((source->vt & VT_ARRAY) || !IsNumeric(source->vt & VT_TYPEMASK)) return false;
         value->vt = type;
         value->byref = source->byref;
         return true;
     }
+    // By value into a temporary, which then replaces the argument.
     VARIANT converted;
     VariantInit(&converted);
     const HRESULT hr = VariantChangeType(&converted, source, 0, type);
