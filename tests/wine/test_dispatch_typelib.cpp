@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/owners.h"
+#include "lumivex_test_paths.h"
 #include "lumivex_interface.h"
 #include "server/members.h"
 #include "wine/dispatch_support.h"
@@ -18,11 +19,7 @@ namespace {
 
 using namespace testing_dispatch;
 
-std::wstring DllPath() {
-    std::wstring path = L"Z:";
-    for (const char* p = LUMIVEX_CONTROL_DLL; *p; ++p) path += *p == '/' ? L'\\' : wchar_t(*p);
-    return path;
-}
+std::wstring DllPath() { return LUMIVEX_DLL_PATH; }
 
 // The interface (function-table) view of ILumivex in the DLL's type library.
 void LoadInterfaceInfo(lvx::ComPtr<ITypeInfo>& iface) {

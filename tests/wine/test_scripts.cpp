@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "lumivex_test_paths.h"
+
 namespace {
 
 // A path of the build as Windows programs under Wine see it.
@@ -70,7 +72,7 @@ ScriptRun RunScript(const std::wstring& script) {
 class Scripts : public ::testing::TestWithParam<const char*> {
 protected:
     static void SetUpTestSuite() {
-        ASSERT_EQ(Register(WindowsPath(LUMIVEX_CONTROL_DLL)), S_OK);
+        ASSERT_EQ(Register(LUMIVEX_DLL_PATH), S_OK);
         ASSERT_EQ(Register(WindowsPath(LUMIVEX_FRAME_SOURCE_DLL)), S_OK);
     }
 };
