@@ -1,5 +1,6 @@
 // Script clients: VBScript and JScript run by cscript of this program's own
-// architecture, after the control and the frame source are registered.
+// architecture. tests/run registers the control (registering it again here
+// would race with the tests that create it); the frame source is ours.
 // cscript reports no script errors, so each script checks itself
 // and prints a final line; its exit code counts the failed checks.
 #include <gtest/gtest.h>
@@ -7,8 +8,6 @@
 #include <windows.h>
 
 #include <string>
-
-#include "lumivex_test_paths.h"
 
 namespace {
 
@@ -72,7 +71,6 @@ ScriptRun RunScript(const std::wstring& script) {
 class Scripts : public ::testing::TestWithParam<const char*> {
 protected:
     static void SetUpTestSuite() {
-        ASSERT_EQ(Register(LUMIVEX_DLL_PATH), S_OK);
         ASSERT_EQ(Register(WindowsPath(LUMIVEX_FRAME_SOURCE_DLL)), S_OK);
     }
 };
