@@ -141,10 +141,12 @@ SAFEARRAY* LoadPicture(const std::wstring& path) {
     SAFEARRAY* frame = width >= 2 && height >= 2 ? NewFrame(width, height) : nullptr;
     BitmapData data;
     GpRect all = {0, 0, INT(width), INT(height)};
-    if (frame && GdipBitmapLockBits(bitmap, &all, ImageLockModeRead, PixelFormat32bppARGB, &data) == Ok) {
+    if (frame &&
+        GdipBitmapLockBits(bitmap, &all, ImageLockModeRead, PixelFormat32bppARGB, &data) == Ok) {
         for (UINT y = 0; y < height; ++y) {
             auto* dst = static_cast<BYTE*>(frame->pvData) + size_t(4) * width * (height - 1 - y);
-            std::memcpy(dst, static_cast<const BYTE*>(data.Scan0) + size_t(data.Stride) * y, 4 * width);
+            std::memcpy(dst, static_cast<const BYTE*>(data.Scan0) + size_t(data.Stride) * y,
+                        4 * width);
             for (UINT x = 0; x < width; ++x) dst[4 * x + 3] = 0;
         }
         GdipBitmapUnlockBits(bitmap, &data);
@@ -328,7 +330,8 @@ int main(int argc, char** argv) {
     }
     if (input.empty()) {
         const size_t slash = output.find_last_of(L"\\/");
-        input = (slash == std::wstring::npos ? L"" : output.substr(0, slash + 1)) + L"lumivex_sample.png";
+        input = slash == std::wstring::npos ? L"" : output.substr(0, slash + 1);
+        input += L"lumivex_sample.png";
         if (!MakeSamplePicture(input)) ++failures;
     }
     SAFEARRAY* frame = LoadPicture(input);

@@ -131,7 +131,8 @@ constexpr Member WithFlags(Member m, unsigned p, USHORT flags) {
 #define LVX_METHOD(member, id, help, ...) \
     Method<&CLumivex::member>(L"" #member, id, help, __VA_ARGS__)
 
-const wchar_t kUseMaskHelp[] = L"Gets or sets flag which controls whether to use mask in transforms.";
+const wchar_t kUseMaskHelp[] =
+    L"Gets or sets flag which controls whether to use mask in transforms.";
 const wchar_t kBackColorHelp[] = L"Gets or sets background color for the effects.";
 const wchar_t kSetImageHelp[] = L"Sets image to modify.";
 const wchar_t kDrawEllipseHelp[] = L"Draw ellipse object.";
@@ -254,9 +255,10 @@ constexpr Member kMembers[] = {
 
 constexpr size_t kMemberCount = sizeof(kMembers) / sizeof(kMembers[0]);
 static_assert(kMemberCount == 69, "ILumivex has 69 members");
-static_assert(kMembers[0].kind == MemberKind::PropertyGet && kMembers[1].kind == MemberKind::PropertyPut &&
-                  kMembers[5].kind == MemberKind::PropertyPut && kMembers[6].kind == MemberKind::PropertyGet &&
-                  kMembers[0].id == 0 && kMembers[5].id == 501,
+static_assert(kMembers[0].kind == MemberKind::PropertyGet && kMembers[0].id == 0 &&
+                  kMembers[1].kind == MemberKind::PropertyPut &&
+                  kMembers[5].kind == MemberKind::PropertyPut && kMembers[5].id == 501 &&
+                  kMembers[6].kind == MemberKind::PropertyGet,
               "the properties sit where FindMemberById looks for them");
 
 // ASCII letters compared without case; any other character as it stands.
@@ -307,8 +309,14 @@ private:
     std::array<NameEntry, kMemberCount + 2> entries_{};
 };
 
+constexpr DISPID LargestDispid() {
+    DISPID largest = 0;
+    for (const Member& m : kMembers) largest = m.id > largest ? m.id : largest;
+    return largest;
+}
+constexpr DISPID kLastDispid = LargestDispid();
+
 // DISPID to member for the methods; the properties are chosen by flags.
-constexpr DISPID kLastDispid = 1201;
 class IdTable {
 public:
     IdTable() {

@@ -95,7 +95,8 @@ TEST(DispatchTypeLibrary, DescribesTheMembersOfTheTable) {
             } else {
                 for (unsigned p = 0; p < m.paramCount; ++p) {
                     const ELEMDESC& e = f->lprgelemdescParam[p];
-                    EXPECT_EQ(DispatchType(iface.get(), e.tdesc), m.paramTypes[p]) << "parameter " << p;
+                    EXPECT_EQ(DispatchType(iface.get(), e.tdesc), m.paramTypes[p])
+                        << "parameter " << p;
                     EXPECT_EQ(e.paramdesc.wParamFlags & (PARAMFLAG_FIN | PARAMFLAG_FOUT),
                               m.paramFlags[p])
                         << "parameter " << p;
@@ -105,12 +106,12 @@ TEST(DispatchTypeLibrary, DescribesTheMembersOfTheTable) {
             // Names and help by DISPID; a property's two functions share them,
             // and the library answers with the first one declared.
             lvx::BstrOwner name, help;
-            ASSERT_EQ(iface->GetDocumentation(m.id, name.out(), help.out(), nullptr, nullptr), S_OK);
+            ASSERT_EQ(iface->GetDocumentation(m.id, name.out(), help.out(), nullptr, nullptr),
+                      S_OK);
             EXPECT_EQ(std::wstring(name.get()), Bare(m.name, m.kind));
             EXPECT_EQ(std::wstring(help.get() ? help.get() : L""), m.help ? m.help : L"");
-            const bool firstOfProperty =
-                m.kind == lvx::MemberKind::Method || i == 0 || i == 5;  // get_UseMask, put_BackColor
-            if (firstOfProperty) {
+            // get_UseMask and put_BackColor come first of their pairs.
+            if (m.kind == lvx::MemberKind::Method || i == 0 || i == 5) {
                 BSTR names[1 + lvx::MaxMemberParams] = {};
                 UINT count = 0;
                 ASSERT_EQ(iface->GetNames(m.id, names, 1 + lvx::MaxMemberParams, &count), S_OK);

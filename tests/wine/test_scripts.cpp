@@ -50,15 +50,17 @@ ScriptRun RunScript(const std::wstring& script) {
     wchar_t system[MAX_PATH];
     if (sizeof(void*) == 8 || !GetSystemWow64DirectoryW(system, MAX_PATH))
         GetSystemDirectoryW(system, MAX_PATH);
-    std::wstring command = L"\"" + std::wstring(system) + L"\\cscript.exe\" //nologo \"" + script + L"\"";
+    std::wstring command =
+        L"\"" + std::wstring(system) + L"\\cscript.exe\" //nologo \"" + script + L"\"";
     PROCESS_INFORMATION pi = {};
-    const BOOL started = CreateProcessW(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr,
-                                        nullptr, &si, &pi);
+    const BOOL started =
+        CreateProcessW(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
     CloseHandle(writeEnd);
     if (started) {
         char buffer[4096];
         DWORD n = 0;
-        while (ReadFile(readEnd, buffer, sizeof(buffer), &n, nullptr) && n) run.output.append(buffer, n);
+        while (ReadFile(readEnd, buffer, sizeof(buffer), &n, nullptr) && n)
+            run.output.append(buffer, n);
         WaitForSingleObject(pi.hProcess, 60000);
         GetExitCodeProcess(pi.hProcess, &run.exitCode);
         CloseHandle(pi.hProcess);
@@ -77,7 +79,8 @@ protected:
 
 TEST_P(Scripts, CheckThemselves) {
     const std::string name = GetParam();
-    const ScriptRun run = RunScript(WindowsPath((std::string(LUMIVEX_SCRIPT_DIR) + "/" + name).c_str()));
+    const ScriptRun run =
+        RunScript(WindowsPath((std::string(LUMIVEX_SCRIPT_DIR) + "/" + name).c_str()));
     EXPECT_EQ(run.exitCode, 0u) << run.output;
     // The script host ran in this program's architecture.
     EXPECT_NE(run.output.find(sizeof(void*) == 8 ? "bits 64" : "bits 32"), std::string::npos)
