@@ -46,7 +46,7 @@ template <>
 struct Param<IFontDisp*> {
     // The member asks the object for its font interface itself.
     static constexpr VARTYPE vt = VT_DISPATCH;
-    static IFontDisp* From(const VARIANT& v) { return reinterpret_cast<IFontDisp*>(v.pdispVal); }
+    static IFontDisp* From(const VARIANT& v) { return static_cast<IFontDisp*>(v.pdispVal); }
 };
 template <>
 struct Param<SAFEARRAY**> {
