@@ -70,13 +70,27 @@ HRESULT ModulePath(std::wstring* path) {
     return S_OK;
 }
 
+// Whether the shell's file-type query calls the file a program (it never
+// does for this DLL, which then registers as an in-process server). The shell
+// is loaded only for registration, so that hosts creating the control do not
+// load it.
+bool IsProgram(const std::wstring& path) {
+    using FileInfoFn = DWORD_PTR(WINAPI*)(LPCWSTR, DWORD, SHFILEINFOW*, UINT, UINT);
+    HMODULE shell = LoadLibraryExW(L"shell32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    if (!shell) return false;
+    const auto query = reinterpret_cast<FileInfoFn>(
+        reinterpret_cast<void*>(GetProcAddress(shell, "SHGetFileInfoW")));
+    const bool program = query && query(path.c_str(), 0, nullptr, 0, SHGFI_EXETYPE) != 0;
+    FreeLibrary(shell);
+    return program;
+}
+
 // Module, MODULEGUID, MODULETYPE and APPID (the AppID is the LIBID).
 HRESULT CommonVariables(regscript::Variables* vars) {
     std::wstring path;
     const HRESULT hr = ModulePath(&path);
     if (FAILED(hr)) return hr;
-    // A program (never this DLL) registers as a local server.
-    const bool program = SHGetFileInfoW(path.c_str(), 0, nullptr, 0, SHGFI_EXETYPE) != 0;
+    const bool program = IsProgram(path);
     const std::string libid = GuidText(LIBID_ZorvelLumivex);
     *vars = {{"Module", Utf8(path.c_str())},
              {"MODULEGUID", libid},

@@ -127,7 +127,8 @@ HRESULT RemoveItems(HKEY parent, const std::vector<Node>& items, KeyRemoval remo
 HRESULT RunRegistryScript(const std::string& text, const regscript::Variables& vars,
                           bool registering, KeyRemoval removal) {
     regscript::Script script;
-    if (!regscript::Parse(text, vars, &script, nullptr)) return HRESULT_FROM_WIN32(ERROR_INVALID_DATA);
+    if (!regscript::Parse(text, vars, &script, nullptr))
+        return HRESULT_FROM_WIN32(ERROR_INVALID_DATA);
     for (const regscript::RootKey& root : script.roots) {
         const HKEY handle = RootHandle(root.root);
         const HRESULT hr = registering ? WriteItems(handle, root.children)

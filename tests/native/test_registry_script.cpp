@@ -92,7 +92,8 @@ TEST(RegistryScript, OrderMarksAndNames) {
         expected[] = {
             {false, KeyMark::None, "ProgID", true, "A.B.1"},
             {false, KeyMark::ForceRemove, "Programmable", false, ""},
-            {false, KeyMark::None, "InprocServer32", true, "C:\\Program Files\\it's {odd}\\Lumivex.dll"},
+            {false, KeyMark::None, "InprocServer32", true,
+             "C:\\Program Files\\it's {odd}\\Lumivex.dll"},
             {true, KeyMark::None, "AppID", true, "{F9EA31B8-AE60-4223-8FAD-8A46DC68B74F}"},
             {false, KeyMark::None, "Type Lib", true, "it's"},
         };
@@ -156,7 +157,8 @@ TEST(RegistryScript, DeepNestingIsRefusedNotOverflowed) {
     for (int i = 0; i < 100000; ++i) text += " K {";
     Script s;
     EXPECT_FALSE(Parse(text, kVars, &s, nullptr));
-    EXPECT_TRUE(MustParse("HKCR { A { B { C } } }").roots.at(0).children.at(0).children.size() == 1);
+    const Script nested = MustParse("HKCR { A { B { C } } }");
+    EXPECT_EQ(nested.roots.at(0).children.at(0).children.at(0).children.at(0).name, "C");
 }
 
 }  // namespace

@@ -70,7 +70,8 @@ TEST_F(ComClientTest, EarlyBoundFrameRoundTripAndOperations) {
     ASSERT_EQ(SafeArrayGetDim(out.get()), 3u);
     const auto* result = static_cast<const uint8_t*>(out.get()->pvData);
     for (int i = 0; i < 4 * w * h; ++i) {
-        const uint8_t expected = (i % 4 == 3) ? original[i] : static_cast<uint8_t>(255 - original[i]);
+        const uint8_t expected =
+            (i % 4 == 3) ? original[i] : static_cast<uint8_t>(255 - original[i]);
         ASSERT_EQ(result[i], expected) << "byte " << i;
     }
     // The caller's array was copied, not bound.
@@ -243,8 +244,9 @@ TEST_F(ComClientTest, CreationAndReleaseTime) {
     for (int i = 0; i < rounds; ++i) {
         const auto start = std::chrono::steady_clock::now();
         ILumivex* control = nullptr;
-        ASSERT_EQ(factory->CreateInstance(nullptr, IID_ILumivex, reinterpret_cast<void**>(&control)),
-                  S_OK);
+        ASSERT_EQ(
+            factory->CreateInstance(nullptr, IID_ILumivex, reinterpret_cast<void**>(&control)),
+            S_OK);
         control->Release();
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)

@@ -1,6 +1,8 @@
 // The DLL's exports called directly: the class object, its creation of
 // controls and the lock count that DllCanUnloadNow answers from. Nothing in
 // this program goes through CoCreateInstance, so the counts are the tests' own.
+#include <string>
+
 #include "core/owners.h"
 #include "wine/test_com_support.h"
 
@@ -14,7 +16,8 @@ class ModuleTest : public ApartmentTest {
 protected:
     void SetUp() override {
         ApartmentTest::SetUp();
-        ASSERT_TRUE(server.complete()) << "cannot load " << testing::PrintToString(LUMIVEX_DLL_PATH);
+        ASSERT_TRUE(server.complete())
+            << "cannot load " << testing::PrintToString(LUMIVEX_DLL_PATH);
         ASSERT_EQ(server.canUnloadNow(), S_OK) << "a test left something alive";
     }
     void TearDown() override {
@@ -29,7 +32,8 @@ protected:
 
 TEST_F(ModuleTest, OneClassObjectForItsClassOnly) {
     void* p = reinterpret_cast<void*>(uintptr_t{1});
-    EXPECT_EQ(server.getClassObject(IID_ILumivex, IID_IClassFactory, &p), CLASS_E_CLASSNOTAVAILABLE);
+    EXPECT_EQ(server.getClassObject(IID_ILumivex, IID_IClassFactory, &p),
+              CLASS_E_CLASSNOTAVAILABLE);
     EXPECT_EQ(p, nullptr);
     p = reinterpret_cast<void*>(uintptr_t{1});
     EXPECT_EQ(server.getClassObject(GUID_NULL, IID_IUnknown, &p), CLASS_E_CLASSNOTAVAILABLE);
@@ -107,6 +111,51 @@ TEST_F(ModuleTest, UnloadOnlyWhenNothingHoldsTheModule) {
     EXPECT_EQ(server.canUnloadNow(), S_OK);
 }
 
+struct ClassObjectRequest {
+    LoadedServer* server = nullptr;
+    HANDLE start = nullptr;
+    IClassFactory* factory = nullptr;
+    HRESULT hr = E_FAIL;
+};
+
+DWORD WINAPI RequestClassObject(void* p) {
+    auto* r = static_cast<ClassObjectRequest*>(p);
+    CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    WaitForSingleObject(r->start, INFINITE);
+    r->hr = r->server->getClassObject(CLSID_Lumivex, IID_IClassFactory,
+                                      reinterpret_cast<void**>(&r->factory));
+    CoUninitialize();
+    return 0;
+}
+
+// Threads of other apartments asking for the class object at once all get
+// the one object, and their references all count.
+TEST_F(ModuleTest, ClassObjectIsMadeOnceAcrossThreads) {
+    constexpr int kThreads = 8;
+    ClassObjectRequest requests[kThreads];
+    HANDLE start = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE threads[kThreads];
+    for (int i = 0; i < kThreads; ++i) {
+        requests[i].server = &server;
+        requests[i].start = start;
+        threads[i] = CreateThread(nullptr, 0, RequestClassObject, &requests[i], 0, nullptr);
+        ASSERT_NE(threads[i], nullptr);
+    }
+    SetEvent(start);
+    WaitForMultipleObjects(kThreads, threads, TRUE, INFINITE);
+    for (int i = 0; i < kThreads; ++i) {
+        CloseHandle(threads[i]);
+        EXPECT_EQ(requests[i].hr, S_OK);
+        EXPECT_EQ(requests[i].factory, requests[0].factory);
+    }
+    CloseHandle(start);
+    for (int i = 0; i < kThreads; ++i) {
+        EXPECT_EQ(server.canUnloadNow(), S_FALSE);
+        ASSERT_NE(requests[i].factory, nullptr);
+        EXPECT_EQ(requests[i].factory->Release(), ULONG(kThreads - i));
+    }
+}
+
 // An outer object of the simplest kind: it forwards everything but IUnknown.
 class Outer final : public IUnknown {
 public:
@@ -138,6 +187,31 @@ TEST_F(ModuleTest, AggregatedControlHoldsTheModuleUntilItsWrapperGoes) {
     EXPECT_EQ(outer.refs, 1u);
     EXPECT_EQ(server.canUnloadNow(), S_FALSE);
     EXPECT_EQ(outer.inner->Release(), 0u);
+}
+
+// The module's name, bitmap and AppID script, loaded as resources.
+TEST_F(ModuleTest, Resources) {
+    wchar_t name[64] = {};
+    EXPECT_EQ(LoadStringW(server.module, 100, name, 64), 13);
+    EXPECT_STREQ(name, L"ZorvelLumivex");
+
+    HRSRC bitmap = FindResourceW(server.module, MAKEINTRESOURCEW(102), MAKEINTRESOURCEW(2));
+    ASSERT_NE(bitmap, nullptr);
+    const auto* header =
+        static_cast<const BITMAPINFOHEADER*>(LockResource(LoadResource(server.module, bitmap)));
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->biWidth, 16);
+    EXPECT_EQ(header->biHeight, 16);
+    EXPECT_EQ(header->biBitCount, 4);
+
+    HRSRC script = FindResourceW(server.module, MAKEINTRESOURCEW(101), L"REGISTRY");
+    ASSERT_NE(script, nullptr);
+    const std::string text(
+        static_cast<const char*>(LockResource(LoadResource(server.module, script))),
+        SizeofResource(server.module, script));
+    EXPECT_EQ(text.rfind("HKCR\r\n{\r\n\tNoRemove AppID\r\n\t{\r\n\t\t'%APPID%'", 0), 0u)
+        << text;
+    EXPECT_NE(FindResourceW(server.module, MAKEINTRESOURCEW(1), L"TYPELIB"), nullptr);
 }
 
 }  // namespace

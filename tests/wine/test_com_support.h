@@ -28,7 +28,8 @@ struct LoadedServer {
     using NoArgFn = HRESULT(STDAPICALLTYPE*)();
 
     HMODULE module = LoadLibraryW(LUMIVEX_DLL_PATH);
-    GetClassObjectFn getClassObject = reinterpret_cast<GetClassObjectFn>(Export("DllGetClassObject"));
+    GetClassObjectFn getClassObject =
+        reinterpret_cast<GetClassObjectFn>(Export("DllGetClassObject"));
     NoArgFn canUnloadNow = reinterpret_cast<NoArgFn>(Export("DllCanUnloadNow"));
     NoArgFn registerServer = reinterpret_cast<NoArgFn>(Export("DllRegisterServer"));
     NoArgFn unregisterServer = reinterpret_cast<NoArgFn>(Export("DllUnregisterServer"));
