@@ -488,17 +488,21 @@ TEST_F(DispatchTest, LateBoundMatchesEarlyBound) {
     }
 }
 
-TEST(DispatchTypeInfo, Errors) {
+TEST(DispatchTypeInfo, FromTheModuleFile) {
     UINT count = 7;
     EXPECT_EQ(lvx::DispatchGetTypeInfoCount(nullptr), E_POINTER);
-    // A test program carries no type library.
+    // The test program carries the DLL's resources, type library included.
     EXPECT_EQ(lvx::DispatchGetTypeInfoCount(&count), S_OK);
-    EXPECT_EQ(count, 0u);
-    ITypeInfo* info = reinterpret_cast<ITypeInfo*>(uintptr_t{0x10});
-    EXPECT_EQ(lvx::DispatchGetTypeInfo(1, 0, &info), DISP_E_BADINDEX);
+    EXPECT_EQ(count, 1u);
+    lvx::ComPtr<ITypeInfo> info;
+    ASSERT_EQ(lvx::DispatchGetTypeInfo(0, 0x409, info.out()), S_OK);
+    TYPEATTR* attr = nullptr;
+    ASSERT_EQ(info->GetTypeAttr(&attr), S_OK);
+    EXPECT_EQ(attr->guid, IID_ILumivex);
+    info->ReleaseTypeAttr(attr);
+    ITypeInfo* untouched = reinterpret_cast<ITypeInfo*>(uintptr_t{0x10});
+    EXPECT_EQ(lvx::DispatchGetTypeInfo(1, 0, &untouched), DISP_E_BADINDEX);
     EXPECT_EQ(lvx::DispatchGetTypeInfo(0, 0, nullptr), E_POINTER);
-    EXPECT_NE(lvx::DispatchGetTypeInfo(0, 0, &info), S_OK);
-    EXPECT_EQ(info, nullptr);
 }
 
 }  // namespace
