@@ -18,4 +18,6 @@
 #include "primitives/mirror.h"
 #include "primitives/noise.h"
 #include "primitives/remap.h"
+#include "primitives/rotate.h"
 #include "primitives/stats.h"
+#include "primitives/warp.h"

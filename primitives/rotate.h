@@ -1,0 +1,42 @@
+// Turned outlines, centred resize and centred rotation with bilinear
+// sampling.
+//
+// Coordinates: a pixel's centre is the point (column, row) in whole numbers.
+// A destination pixel is written when the source point it maps from lies in
+// the closed rectangle 0..w - 1, 0..h - 1 of the source's pixel centres, or
+// within 2^-20 of it (then it counts as on its edge); every other
+// destination pixel is left alone. The colour at a source point
+// is the bilinear mix of the four pixels around it, with both fractions
+// rounded to the nearest 1/1024 and the result rounded half up, in integers.
+// Byte 3 of the destination is never written, byte 3 of the source never
+// read. Angles are in degrees.
+#pragma once
+
+#include <cstdint>
+
+#include "primitives/image.h"
+#include "primitives/warp.h"
+
+namespace prim {
+
+// The corners (0, 0), (w - 1, 0), (w - 1, h - 1), (0, h - 1) of `size` turned
+// by `angle` about the origin: (x, y) goes to (x cos a + y sin a,
+// -x sin a + y cos a).
+void rotatedQuad(Size size, double angle, Quad quad);
+
+// Each destination pixel (x, y) takes the colour at source point
+// (xc + (x - xc) / xFactor, yc + (y - yc) / yFactor). Factors must be
+// positive and finite, the centre finite. src and dst must not overlap.
+Status resizeCenterLinearAC4(const uint8_t* src, int srcStep, Size srcSize, uint8_t* dst,
+                             int dstStep, Size dstSize, double xFactor, double yFactor,
+                             double xCenter, double yCenter);
+
+// Each destination pixel (x, y) takes the colour at the source point that
+// the turn (x, y) -> (xc + (x - xc) cos a + (y - yc) sin a,
+// yc - (x - xc) sin a + (y - yc) cos a) carries onto it. The angle and the
+// centre must be finite. src and dst must not overlap.
+Status rotateCenterLinearAC4(const uint8_t* src, int srcStep, Size srcSize, uint8_t* dst,
+                             int dstStep, Size dstSize, double angle, double xCenter,
+                             double yCenter);
+
+}  // namespace prim
