@@ -19,6 +19,7 @@ Kernels build(CodePath path) {
     k.rank = rankKernels(path);
     k.noise = noiseKernels(path);
     k.remap = remapKernels(path);
+    k.rotate = rotateKernels(path);
     k.stats = statsKernels(path);
     k.convert = convertKernels(path);
     return k;

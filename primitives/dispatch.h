@@ -20,6 +20,7 @@
 #include "primitives/noise_kernels.h"
 #include "primitives/rank_kernels.h"
 #include "primitives/remap_kernels.h"
+#include "primitives/rotate_kernels.h"
 #include "primitives/stats_kernels.h"
 
 namespace prim {
@@ -38,6 +39,7 @@ struct Kernels {
     RankKernels rank;
     NoiseKernels noise;
     RemapKernels remap;
+    RotateKernels rotate;
     StatsKernels stats;
     ConvertKernels convert;
 };

@@ -51,89 +51,129 @@ void ExpectColourOf(const uint8_t* actual, const uint8_t* expected) {
 }
 
 TEST(ResizeCenter, FactorOneCopiesAndAlphaStays) {
-    const Image src(21, 8, 4, 0, 1);
-    Image dst(21, 8, 4, 3, 2), expected = dst;
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 21; ++x) std::memcpy(expected.at(x, y), src.at(x, y), 3);
-    ASSERT_EQ(prim::resizeCenterLinearAC4(src.data(), src.step, src.size(), dst.data(), dst.step,
-                                          dst.size(), 1.0, 1.0, 10.5, 4.0),
-              prim::StatusOk);
-    EXPECT_TRUE(ref::sameBytes(dst, expected));
+    ref::onEveryPath([] {
+        const Image src(21, 8, 4, 0, 1);
+        Image dst(21, 8, 4, 3, 2), expected = dst;
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 21; ++x) std::memcpy(expected.at(x, y), src.at(x, y), 3);
+        ASSERT_EQ(prim::resizeCenterLinearAC4(src.data(), src.step, src.size(), dst.data(), dst.step,
+                                              dst.size(), 1.0, 1.0, 10.5, 4.0),
+                  prim::StatusOk);
+        EXPECT_TRUE(ref::sameBytes(dst, expected));
+    });
 }
 
 TEST(ResizeCenter, HalfSizeTakesEverySecondPixel) {
-    // Centre (4, 4): destination 2..5 maps to source 0, 2, 4, 6 on both axes;
-    // 5.5 would be 7, so column 6 is not covered.
-    const Image src(8, 8, 4, 0, 3);
-    Image dst(8, 8, 4, 0, 4);
-    const Image before = dst;
-    ASSERT_EQ(prim::resizeCenterLinearAC4(src.data(), src.step, src.size(), dst.data(), dst.step,
-                                          dst.size(), 0.5, 0.5, 4.0, 4.0),
-              prim::StatusOk);
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x) {
-            SCOPED_TRACE(testing::Message() << x << ", " << y);
-            const bool inside = x >= 2 && x <= 5 && y >= 2 && y <= 5;
-            ExpectColourOf(dst.at(x, y), inside ? src.at(2 * x - 4, 2 * y - 4) : before.at(x, y));
-            EXPECT_EQ(dst.at(x, y)[3], before.at(x, y)[3]);
-        }
+    ref::onEveryPath([] {
+        // Centre (4, 4): destination 2..5 maps to source 0, 2, 4, 6 on both axes;
+        // 5.5 would be 7, so column 6 is not covered.
+        const Image src(8, 8, 4, 0, 3);
+        Image dst(8, 8, 4, 0, 4);
+        const Image before = dst;
+        ASSERT_EQ(prim::resizeCenterLinearAC4(src.data(), src.step, src.size(), dst.data(), dst.step,
+                                              dst.size(), 0.5, 0.5, 4.0, 4.0),
+                  prim::StatusOk);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) {
+                SCOPED_TRACE(testing::Message() << x << ", " << y);
+                const bool inside = x >= 2 && x <= 5 && y >= 2 && y <= 5;
+                ExpectColourOf(dst.at(x, y), inside ? src.at(2 * x - 4, 2 * y - 4) : before.at(x, y));
+                EXPECT_EQ(dst.at(x, y)[3], before.at(x, y)[3]);
+            }
+    });
 }
 
 TEST(ResizeCenter, EnlargingMixesNeighboursWithinTheirRange) {
-    // Factor 4 about (4, 0) on a row of 8: column x samples 4 + (x - 4) / 4.
-    Image src(8, 2, 4, 0, 5);
-    Image dst(8, 2, 4, 0, 6);
-    ASSERT_EQ(prim::resizeCenterLinearAC4(src.data(), src.step, src.size(), dst.data(), dst.step,
-                                          dst.size(), 4.0, 4.0, 4.0, 0.0),
-              prim::StatusOk);
-    for (int x = 0; x < 8; ++x) {
-        const double s = 4 + (x - 4) / 4.0;
-        const int i = int(s);
-        const double f = s - i;
-        for (int c = 0; c < 3; ++c) {
-            const int lo = src.at(i, 0)[c], hi = src.at(std::min(i + 1, 7), 0)[c];
-            const double mixed = lo + (hi - lo) * (std::round(f * 1024) / 1024);
-            EXPECT_NEAR(dst.at(x, 0)[c], mixed, 0.5 + 1e-9) << x << " " << c;
+    ref::onEveryPath([] {
+        // Factor 4 about (4, 0) on a row of 8: column x samples 4 + (x - 4) / 4.
+        Image src(8, 2, 4, 0, 5);
+        Image dst(8, 2, 4, 0, 6);
+        ASSERT_EQ(prim::resizeCenterLinearAC4(src.data(), src.step, src.size(), dst.data(), dst.step,
+                                              dst.size(), 4.0, 4.0, 4.0, 0.0),
+                  prim::StatusOk);
+        for (int x = 0; x < 8; ++x) {
+            const double s = 4 + (x - 4) / 4.0;
+            const int i = int(s);
+            const double f = s - i;
+            for (int c = 0; c < 3; ++c) {
+                const int lo = src.at(i, 0)[c], hi = src.at(std::min(i + 1, 7), 0)[c];
+                const double mixed = lo + (hi - lo) * (std::round(f * 1024) / 1024);
+                EXPECT_NEAR(dst.at(x, 0)[c], mixed, 0.5 + 1e-9) << x << " " << c;
+            }
         }
-    }
+    });
 }
 
 TEST(RotateCenter, QuarterTurnMovesWholePixels) {
-    // a 90 about (4, 4): destination (x, y) takes source (8 - y, x), where inside.
-    const Image src(8, 8, 4, 0, 7);
-    Image dst(8, 8, 4, 2, 8);
-    const Image before = dst;
-    ASSERT_EQ(prim::rotateCenterLinearAC4(src.data(), src.step, src.size(), dst.data(), dst.step,
-                                          dst.size(), 90.0, 4.0, 4.0),
-              prim::StatusOk);
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x) {
-            SCOPED_TRACE(testing::Message() << x << ", " << y);
-            ExpectColourOf(dst.at(x, y), y >= 1 ? src.at(8 - y, x) : before.at(x, y));
-            EXPECT_EQ(dst.at(x, y)[3], before.at(x, y)[3]);
-        }
+    ref::onEveryPath([] {
+        // a 90 about (4, 4): destination (x, y) takes source (8 - y, x), where inside.
+        const Image src(8, 8, 4, 0, 7);
+        Image dst(8, 8, 4, 2, 8);
+        const Image before = dst;
+        ASSERT_EQ(prim::rotateCenterLinearAC4(src.data(), src.step, src.size(), dst.data(), dst.step,
+                                              dst.size(), 90.0, 4.0, 4.0),
+                  prim::StatusOk);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) {
+                SCOPED_TRACE(testing::Message() << x << ", " << y);
+                ExpectColourOf(dst.at(x, y), y >= 1 ? src.at(8 - y, x) : before.at(x, y));
+                EXPECT_EQ(dst.at(x, y)[3], before.at(x, y)[3]);
+            }
+    });
 }
 
 TEST(RotateCenter, ConstantPictureStaysConstantInsideItsTurnedOutline) {
-    Image src(30, 20, 4, 0, 9);
-    for (int y = 0; y < 20; ++y)
-        for (int x = 0; x < 30; ++x) src.at(x, y)[0] = 77, src.at(x, y)[1] = 5, src.at(x, y)[2] = 250;
-    Image dst(30, 20, 4, 0, 10);
-    const Image before = dst;
-    ASSERT_EQ(prim::rotateCenterLinearAC4(src.data(), src.step, src.size(), dst.data(), dst.step,
-                                          dst.size(), 33.0, 15.0, 10.0),
-              prim::StatusOk);
-    const double c = std::cos(33.0 * M_PI / 180), s = std::sin(33.0 * M_PI / 180);
-    for (int y = 0; y < 20; ++y)
-        for (int x = 0; x < 30; ++x) {
-            const double sx = 15 + (x - 15) * c - (y - 10) * s;
-            const double sy = 10 + (x - 15) * s + (y - 10) * c;
-            const uint8_t* d = dst.at(x, y);
-            if (sx > 1e-9 && sx < 29 - 1e-9 && sy > 1e-9 && sy < 19 - 1e-9) {
-                EXPECT_TRUE(d[0] == 77 && d[1] == 5 && d[2] == 250) << x << ", " << y;
-            } else if (sx < -1e-9 || sx > 29 + 1e-9 || sy < -1e-9 || sy > 19 + 1e-9) {
-                EXPECT_EQ(0, std::memcmp(d, before.at(x, y), 4)) << x << ", " << y;
+    ref::onEveryPath([] {
+        Image src(30, 20, 4, 0, 9);
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 30; ++x) src.at(x, y)[0] = 77, src.at(x, y)[1] = 5, src.at(x, y)[2] = 250;
+        Image dst(30, 20, 4, 0, 10);
+        const Image before = dst;
+        ASSERT_EQ(prim::rotateCenterLinearAC4(src.data(), src.step, src.size(), dst.data(), dst.step,
+                                              dst.size(), 33.0, 15.0, 10.0),
+                  prim::StatusOk);
+        const double c = std::cos(33.0 * M_PI / 180), s = std::sin(33.0 * M_PI / 180);
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 30; ++x) {
+                const double sx = 15 + (x - 15) * c - (y - 10) * s;
+                const double sy = 10 + (x - 15) * s + (y - 10) * c;
+                const uint8_t* d = dst.at(x, y);
+                if (sx > 1e-9 && sx < 29 - 1e-9 && sy > 1e-9 && sy < 19 - 1e-9) {
+                    EXPECT_TRUE(d[0] == 77 && d[1] == 5 && d[2] == 250) << x << ", " << y;
+                } else if (sx < -1e-9 || sx > 29 + 1e-9 || sy < -1e-9 || sy > 19 + 1e-9) {
+                    EXPECT_EQ(0, std::memcmp(d, before.at(x, y), 4)) << x << ", " << y;
+                }
             }
+    });
+}
+
+// Every code path gives the same bytes, at every tail length and position.
+TEST(RotateAndResize, SameBytesOnEveryPath) {
+    struct Case {
+        bool turn;
+        double value;
+    };
+    for (int w : {5, 17, 300, 643})
+        for (Case t : {Case{true, 30}, Case{true, -97.5}, Case{true, 90}, Case{false, 0.75},
+                       Case{false, 3.4}, Case{false, 0.001}, Case{false, 241}}) {
+            SCOPED_TRACE(testing::Message() << w << " " << t.turn << " " << t.value);
+            const Image src(w, 37, 4, 4, 20);
+            Image first;
+            bool have = false;
+            ref::onEveryPath([&] {
+                Image dst(w, 37, 4, 8, 21);
+                const double xc = w * 0.5, yc = 18.5;
+                if (t.turn)
+                    prim::rotateCenterLinearAC4(src.data(), src.step, src.size(), dst.data(),
+                                                dst.step, dst.size(), t.value, xc, yc);
+                else
+                    prim::resizeCenterLinearAC4(src.data(), src.step, src.size(), dst.data(),
+                                                dst.step, dst.size(), t.value, t.value, xc, yc);
+                if (!have)
+                    first = dst, have = true;
+                else
+                    EXPECT_TRUE(ref::sameBytes(dst, first));
+            });
         }
 }
 
