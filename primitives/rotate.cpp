@@ -1,5 +1,6 @@
 #include "primitives/rotate.h"
 
+#include <climits>
 #include <cmath>
 #include <utility>
 
@@ -36,6 +37,36 @@ void candidateColumns(double a, double b, double last, int32_t width, int32_t* l
     }
     *lo = from > 0.0 ? static_cast<int32_t>(from) : 0;
     *hi = to < width - 1.0 ? static_cast<int32_t>(to) : width - 1;
+}
+
+inline int32_t clampToInt(int64_t v) {
+    return v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : static_cast<int32_t>(v);
+}
+
+// The run of a row from column x, whose source point is (ux * x + u0,
+// vx * x + v0); false when that point is too far off for any pixel of the
+// run to be inside.
+bool startRun(double ux, double u0, double vx, double v0, int32_t x, Size srcSize, TurnRun* run) {
+    constexpr double kOne = 1 << kTurnBits;
+    const double xd = x;
+    const double sx = ux * xd + u0, sy = vx * xd + v0;
+    // Sides are below 2^19 pixels, so a run that starts 2^20 off reaches
+    // nothing, and positions times 1024 stay inside int32.
+    constexpr double kFar = 1 << 20;
+    (void)srcSize;
+    if (!(std::fabs(sx) < kFar) || !(std::fabs(sy) < kFar)) return false;
+    const double bx = std::floor(sx), by = std::floor(sy);
+    run->baseX = static_cast<int32_t>(bx), run->baseY = static_cast<int32_t>(by);
+    run->fracX = static_cast<int32_t>((sx - bx) * kOne + 0.5);
+    run->fracY = static_cast<int32_t>((sy - by) * kOne + 0.5);
+    run->stepX = static_cast<int32_t>(std::floor(ux * kOne + 0.5));
+    run->stepY = static_cast<int32_t>(std::floor(vx * kOne + 0.5));
+    const int64_t bx64 = run->baseX, by64 = run->baseY;
+    run->minX = clampToInt(-bx64 * (int64_t(1) << kTurnBits));
+    run->maxX = clampToInt((srcSize.width - 1 - bx64) * (int64_t(1) << kTurnBits));
+    run->minY = clampToInt(-by64 * (int64_t(1) << kTurnBits));
+    run->maxY = clampToInt((srcSize.height - 1 - by64) * (int64_t(1) << kTurnBits));
+    return true;
 }
 
 }  // namespace
@@ -114,13 +145,14 @@ Status rotateCenterLinearAC4(const uint8_t* src, int srcStep, Size srcSize, uint
         return s;
     if (!std::isfinite(angle) || !std::isfinite(xCenter) || !std::isfinite(yCenter))
         return StatusBadArgument;
+    if (srcSize.width >= kMaxTurnSide || srcSize.height >= kMaxTurnSide) return StatusSizeError;
     const RotateKernels& k = kernels().rotate;
     const double r = angle * kRadiansPerDegree;
     const double c = cosine(r), s = sine(r);
     const double lastX = srcSize.width - 1, lastY = srcSize.height - 1;
-    // Tiles of kBand rows by kChunk columns, so that the source lines a tile
-    // reads along its slant stay in the cache.
-    constexpr int32_t kBand = 32, kChunk = 128;
+    // Tiles of kBand rows by kTurnRun columns, so that the source lines a
+    // tile reads along its slant stay in the cache.
+    constexpr int32_t kBand = 32;
     double u0[kBand], v0[kBand];
     int32_t lo[kBand], hi[kBand];
     for (int32_t y0 = 0; y0 < dstSize.height; y0 += kBand) {
@@ -138,13 +170,16 @@ Status rotateCenterLinearAC4(const uint8_t* src, int srcStep, Size srcSize, uint
             hi[i] = hi[i] < hi2 ? hi[i] : hi2;
             if (lo[i] <= hi[i]) left = lo[i] < left ? lo[i] : left, right = hi[i] > right ? hi[i] : right;
         }
-        for (int32_t x0 = left; x0 <= right; x0 += kChunk) {
-            const int32_t x1 = x0 + kChunk - 1;
+        for (int32_t x0 = left; x0 <= right; x0 += kTurnRun) {
+            const int32_t x1 = x0 + kTurnRun - 1;
             for (int32_t i = 0; i < rows; ++i) {
                 const int32_t from = lo[i] > x0 ? lo[i] : x0, to = hi[i] < x1 ? hi[i] : x1;
-                if (from <= to)
-                    k.turnRowAC4(src, srcStep, srcSize, c, u0[i], s, v0[i], from, to,
-                                 rowAt(dst, dstStep, y0 + i));
+                TurnRun run;
+                if (from <= to && startRun(c, u0[i], s, v0[i], from, srcSize, &run)) {
+                    run.count = to - from + 1;
+                    k.turnRunAC4(src, srcStep, srcSize, run,
+                                 rowAt(dst, dstStep, y0 + i) + 4 * static_cast<ptrdiff_t>(from));
+                }
             }
         }
     }

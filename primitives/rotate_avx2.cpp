@@ -37,15 +37,6 @@ inline __m128i mergeColour(__m128i old, __m128i fresh, __m128i mask) {
     return _mm_or_si128(_mm_andnot_si128(colour, old), _mm_and_si128(colour, fresh));
 }
 
-// Fixed positions of four source positions held to 0..last.
-inline __m128i positions(__m256d s, __m256d last) {
-    const __m256d zero = _mm256_setzero_pd();
-    s = _mm256_blendv_pd(zero, s, _mm256_cmp_pd(s, zero, _CMP_GT_OQ));
-    s = _mm256_blendv_pd(last, s, _mm256_cmp_pd(s, last, _CMP_LT_OQ));
-    return _mm256_cvttpd_epi32(
-        _mm256_add_pd(_mm256_mul_pd(s, _mm256_set1_pd(kBilinearOne)), _mm256_set1_pd(0.5)));
-}
-
 // The pixel pair at `offset` and the next, bytes interleaved: a0 b0 a1 b1 ...
 inline __m128i pairAt(const uint8_t* base, int32_t offset) {
     return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(base + offset));
@@ -72,66 +63,93 @@ inline __m128i pairStart(__m128i p, __m128i last, __m128i* weights) {
     return index;
 }
 
-void turnRowAC4(const uint8_t* src, int srcStep, Size srcSize, double ux, double u0, double vx,
-                double v0, int32_t x0, int32_t x1, uint8_t* dstRow) {
-    const double lastXd = srcSize.width - 1, lastYd = srcSize.height - 1;
-    int32_t x = x0;
+// Weight words (1024 - w) | w << 16 of 8 positions, each moved off the last
+// pixel as pairStart does; returns the pair's first pixel.
+inline __m256i pairStart8(__m256i p, __m256i last, __m256i* weights) {
+    __m256i index = _mm256_srli_epi32(p, kBilinearBits);
+    __m256i w = _mm256_and_si256(p, _mm256_set1_epi32(kBilinearOne - 1));
+    const __m256i atLast = _mm256_cmpeq_epi32(index, last);
+    index = _mm256_add_epi32(index, atLast);
+    w = _mm256_blendv_epi8(w, _mm256_set1_epi32(kBilinearOne), atLast);
+    *weights = _mm256_or_si256(_mm256_sub_epi32(_mm256_set1_epi32(kBilinearOne), w),
+                               _mm256_slli_epi32(w, 16));
+    return index;
+}
+
+// Lane pair (2j, 2j + 1) of `v` spread over four lanes each.
+inline __m256i spreadPair(__m256i v, int j) {
+    const int a = 2 * j, b = 2 * j + 1;
+    return _mm256_permutevar8x32_epi32(v, _mm256_setr_epi32(a, a, a, a, b, b, b, b));
+}
+
+// Two pixel pairs side by side: the pair at `a` and the pair at `b`.
+inline __m128i twoPairs(const uint8_t* base, int32_t a, int32_t b) {
+    return _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(pairAt(base, a)),
+                                         reinterpret_cast<const double*>(base + b)));
+}
+
+void turnRunAC4(const uint8_t* src, int srcStep, Size srcSize, const TurnRun& run, uint8_t* dst) {
+    int32_t i = 0;
     if (srcSize.width >= 2 && srcSize.height >= 2) {
-        const __m256d lastX = _mm256_set1_pd(lastXd), lastY = _mm256_set1_pd(lastYd);
-        const __m256d low = _mm256_set1_pd(-kBilinearSlack);
-        const __m256d highX = _mm256_set1_pd(lastXd + kBilinearSlack);
-        const __m256d highY = _mm256_set1_pd(lastYd + kBilinearSlack);
-        const __m256d vux = _mm256_set1_pd(ux), vu0 = _mm256_set1_pd(u0);
-        const __m256d vvx = _mm256_set1_pd(vx), vv0 = _mm256_set1_pd(v0);
-        const __m128i lastCol = _mm_set1_epi32(srcSize.width - 1);
-        const __m128i lastRow = _mm_set1_epi32(srcSize.height - 1);
-        const __m128i step = _mm_set1_epi32(srcStep);
-        alignas(16) int32_t offsets[4];
-        for (; x + 3 <= x1; x += 4) {
-            const __m256d xd = _mm256_add_pd(_mm256_set1_pd(static_cast<double>(x)),
-                                             _mm256_setr_pd(0.0, 1.0, 2.0, 3.0));
-            const __m256d sx = _mm256_add_pd(_mm256_mul_pd(vux, xd), vu0);
-            const __m256d sy = _mm256_add_pd(_mm256_mul_pd(vvx, xd), vv0);
-            const __m256d in = _mm256_and_pd(
-                _mm256_and_pd(_mm256_cmp_pd(sx, low, _CMP_GE_OQ), _mm256_cmp_pd(sx, highX, _CMP_LE_OQ)),
-                _mm256_and_pd(_mm256_cmp_pd(sy, low, _CMP_GE_OQ), _mm256_cmp_pd(sy, highY, _CMP_LE_OQ)));
-            if (_mm256_movemask_pd(in) == 0) continue;
-            // One int32 lane per pixel from the four 64-bit lanes of the test.
-            const __m128i inside = _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(
-                _mm256_castpd_si256(in), _mm256_setr_epi32(0, 2, 4, 6, 0, 0, 0, 0)));
-            __m128i wx, wy;
-            const __m128i col = pairStart(positions(sx, lastX), lastCol, &wx);
-            const __m128i row = pairStart(positions(sy, lastY), lastRow, &wy);
-            // wy as a plain weight: the low word is 1024 - w.
-            const __m128i wyPlain = _mm_srli_epi32(wy, 16);
-            _mm_store_si128(reinterpret_cast<__m128i*>(offsets),
-                            _mm_add_epi32(_mm_mullo_epi32(row, step), _mm_slli_epi32(col, 2)));
-            const __m128i top01 = _mm_unpacklo_epi64(pairAt(src, offsets[0]), pairAt(src, offsets[1]));
-            const __m128i top23 = _mm_unpacklo_epi64(pairAt(src, offsets[2]), pairAt(src, offsets[3]));
-            const __m128i bot01 = _mm_unpacklo_epi64(pairAt(src, offsets[0] + srcStep),
-                                                     pairAt(src, offsets[1] + srcStep));
-            const __m128i bot23 = _mm_unpacklo_epi64(pairAt(src, offsets[2] + srcStep),
-                                                     pairAt(src, offsets[3] + srcStep));
-            const __m256i wxLo = spreadLow(wx), wxHi = spreadHigh(wx);
-            const __m256i lo = finish(samplePairs(top01, wxLo), samplePairs(bot01, wxLo),
-                                      spreadLow(wyPlain));
-            const __m256i hi = finish(samplePairs(top23, wxHi), samplePairs(bot23, wxHi),
-                                      spreadHigh(wyPlain));
-            // Lanes: pixels 0, 2 | 1, 3 after the 32-to-16 pack within halves.
-            const __m256i words = _mm256_packus_epi32(lo, hi);
-            const __m128i bytes = _mm_packus_epi16(_mm256_castsi256_si128(words),
-                                                   _mm256_extracti128_si256(words, 1));
-            const __m128i fresh = _mm_shuffle_epi32(bytes, _MM_SHUFFLE(3, 1, 2, 0));
-            uint8_t* d = dstRow + 4 * static_cast<ptrdiff_t>(x);
-            const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d), mergeColour(old, fresh, inside));
+        const __m256i iota = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+        const __m256i stepX = _mm256_mullo_epi32(iota, _mm256_set1_epi32(run.stepX));
+        const __m256i stepY = _mm256_mullo_epi32(iota, _mm256_set1_epi32(run.stepY));
+        const __m256i minX = _mm256_set1_epi32(run.minX), maxX = _mm256_set1_epi32(run.maxX);
+        const __m256i minY = _mm256_set1_epi32(run.minY), maxY = _mm256_set1_epi32(run.maxY);
+        const __m256i baseX = _mm256_set1_epi32(run.baseX << kBilinearBits);
+        const __m256i baseY = _mm256_set1_epi32(run.baseY << kBilinearBits);
+        const __m256i half = _mm256_set1_epi32(1 << (kTurnBits - kBilinearBits - 1));
+        const __m256i zero = _mm256_setzero_si256();
+        const __m256i lastCol = _mm256_set1_epi32(srcSize.width - 1);
+        const __m256i lastRow = _mm256_set1_epi32(srcSize.height - 1);
+        const __m256i highX = _mm256_set1_epi32((srcSize.width - 1) << kBilinearBits);
+        const __m256i highY = _mm256_set1_epi32((srcSize.height - 1) << kBilinearBits);
+        const __m256i step = _mm256_set1_epi32(srcStep);
+        const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+        alignas(32) int32_t offsets[8];
+        for (; i + 8 <= run.count; i += 8) {
+            const __m256i rx = _mm256_add_epi32(_mm256_set1_epi32(run.fracX + i * run.stepX), stepX);
+            const __m256i ry = _mm256_add_epi32(_mm256_set1_epi32(run.fracY + i * run.stepY), stepY);
+            const __m256i outside = _mm256_or_si256(
+                _mm256_or_si256(_mm256_cmpgt_epi32(minX, rx), _mm256_cmpgt_epi32(rx, maxX)),
+                _mm256_or_si256(_mm256_cmpgt_epi32(minY, ry), _mm256_cmpgt_epi32(ry, maxY)));
+            if (_mm256_movemask_epi8(outside) == -1) continue;
+            // Positions, held inside the source for the lanes that are not.
+            __m256i px = _mm256_add_epi32(baseX, _mm256_srai_epi32(_mm256_add_epi32(rx, half),
+                                                                   kTurnBits - kBilinearBits));
+            __m256i py = _mm256_add_epi32(baseY, _mm256_srai_epi32(_mm256_add_epi32(ry, half),
+                                                                   kTurnBits - kBilinearBits));
+            px = _mm256_min_epi32(_mm256_max_epi32(px, zero), highX);
+            py = _mm256_min_epi32(_mm256_max_epi32(py, zero), highY);
+            __m256i wx, wy;
+            const __m256i col = pairStart8(px, lastCol, &wx);
+            const __m256i row = pairStart8(py, lastRow, &wy);
+            const __m256i wyPlain = _mm256_srli_epi32(wy, 16);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(offsets),
+                               _mm256_add_epi32(_mm256_mullo_epi32(row, step),
+                                                _mm256_slli_epi32(col, 2)));
+            __m256i part[4];
+            for (int j = 0; j < 4; ++j) {
+                const int32_t a = offsets[2 * j], b = offsets[2 * j + 1];
+                const __m256i w = spreadPair(wx, j);
+                part[j] = finish(samplePairs(twoPairs(src, a, b), w),
+                                 samplePairs(twoPairs(src, a + srcStep, b + srcStep), w),
+                                 spreadPair(wyPlain, j));
+            }
+            // Pack: lanes p0 p2 | p1 p3 and p4 p6 | p5 p7 as words, then bytes
+            // p0 p2 p4 p6 | p1 p3 p5 p7, then put in order.
+            const __m256i bytes = _mm256_packus_epi16(_mm256_packus_epi32(part[0], part[1]),
+                                                      _mm256_packus_epi32(part[2], part[3]));
+            const __m256i fresh = _mm256_permutevar8x32_epi32(bytes, order);
+            uint8_t* d = dst + 4 * static_cast<ptrdiff_t>(i);
+            const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+            const __m256i colour = _mm256_andnot_si256(outside, _mm256_set1_epi32(0x00FFFFFF));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d),
+                                _mm256_or_si256(_mm256_andnot_si256(colour, old),
+                                                _mm256_and_si256(colour, fresh)));
         }
     }
-    for (; x <= x1; ++x) {
-        const double xd = x;
-        bilinearTurnPixel(src, srcStep, srcSize, ux * xd + u0, vx * xd + v0,
-                          dstRow + 4 * static_cast<ptrdiff_t>(x));
-    }
+    for (; i < run.count; ++i) bilinearTurnPixel(src, srcStep, srcSize, run, i, dst + 4 * i);
 }
 
 void sampleColumnsAC4(const uint8_t* row, const int32_t* p, int32_t last, int32_t n,
@@ -177,6 +195,6 @@ void blendRowsAC4(const int32_t* top, const int32_t* bottom, int32_t w, int32_t 
 
 }  // namespace
 
-RotateKernels rotateKernelsAvx2() { return RotateKernels{turnRowAC4, sampleColumnsAC4, blendRowsAC4}; }
+RotateKernels rotateKernelsAvx2() { return RotateKernels{turnRunAC4, sampleColumnsAC4, blendRowsAC4}; }
 
 }  // namespace prim

@@ -4,13 +4,8 @@ namespace prim {
 
 namespace {
 
-void turnRowAC4(const uint8_t* src, int srcStep, Size srcSize, double ux, double u0, double vx,
-                double v0, int32_t x0, int32_t x1, uint8_t* dstRow) {
-    for (int32_t x = x0; x <= x1; ++x) {
-        const double xd = x;
-        bilinearTurnPixel(src, srcStep, srcSize, ux * xd + u0, vx * xd + v0,
-                          dstRow + 4 * static_cast<ptrdiff_t>(x));
-    }
+void turnRunAC4(const uint8_t* src, int srcStep, Size srcSize, const TurnRun& run, uint8_t* dst) {
+    for (int32_t i = 0; i < run.count; ++i) bilinearTurnPixel(src, srcStep, srcSize, run, i, dst + 4 * i);
 }
 
 void sampleColumnsAC4(const uint8_t* row, const int32_t* p, int32_t last, int32_t n,
@@ -34,7 +29,7 @@ RotateKernels rotateKernels(CodePath path) {
 #else
     (void)path;
 #endif
-    return RotateKernels{turnRowAC4, sampleColumnsAC4, blendRowsAC4};
+    return RotateKernels{turnRunAC4, sampleColumnsAC4, blendRowsAC4};
 }
 
 }  // namespace prim

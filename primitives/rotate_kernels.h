@@ -15,8 +15,8 @@ namespace prim {
 
 constexpr int kBilinearBits = 10;
 constexpr int32_t kBilinearOne = 1 << kBilinearBits;
-// Rounding slack of a turned position: sine and cosine of a quarter turn are
-// not exactly 1 and 0.
+// Rounding slack of a computed position: a centre and a factor need not give
+// whole numbers exactly where they should.
 constexpr double kBilinearSlack = 1.0 / (1 << 20);
 
 inline bool bilinearWithin(double s, double last) {
@@ -46,13 +46,34 @@ inline void bilinearRows(const int32_t* top, const int32_t* bottom, int32_t w, u
                                     (2 * kBilinearBits));
 }
 
-// One destination pixel of the rotation from source point (sx, sy), when it
-// lies within slack of the source rectangle.
-inline void bilinearTurnPixel(const uint8_t* src, int srcStep, Size srcSize, double sx, double sy,
-                              uint8_t* d) {
-    const double lastX = srcSize.width - 1, lastY = srcSize.height - 1;
-    if (!bilinearWithin(sx, lastX) || !bilinearWithin(sy, lastY)) return;
-    const int32_t px = bilinearPosition(sx, lastX), py = bilinearPosition(sy, lastY);
+// A run of at most kTurnRun destination pixels of one rotated row. Its
+// source points are fixed point with 16 fraction bits, relative to the
+// source pixel (baseX, baseY): pixel i maps to (fracX + i * stepX,
+// fracY + i * stepY), and it is inside when both lie within min..max.
+constexpr int kTurnBits = 16;
+constexpr int32_t kTurnRun = 128;
+// Sources of the rotation are narrower and lower than this.
+constexpr int32_t kMaxTurnSide = 1 << 19;
+struct TurnRun {
+    int32_t baseX, baseY;
+    int32_t fracX, fracY;
+    int32_t stepX, stepY;
+    int32_t minX, maxX, minY, maxY;
+    int32_t count;
+};
+
+// The 10-bit position of a relative 16-bit one, rounded to nearest.
+inline int32_t turnPosition(int32_t base, int32_t relative) {
+    return (base << kBilinearBits) + ((relative + (1 << (kTurnBits - kBilinearBits - 1))) >>
+                                      (kTurnBits - kBilinearBits));
+}
+
+// Pixel i of a run, when inside.
+inline void bilinearTurnPixel(const uint8_t* src, int srcStep, Size srcSize, const TurnRun& run,
+                              int32_t i, uint8_t* d) {
+    const int32_t rx = run.fracX + i * run.stepX, ry = run.fracY + i * run.stepY;
+    if (rx < run.minX || rx > run.maxX || ry < run.minY || ry > run.maxY) return;
+    const int32_t px = turnPosition(run.baseX, rx), py = turnPosition(run.baseY, ry);
     const int32_t lower = py >> kBilinearBits;
     const uint8_t* r0 = rowAt(src, srcStep, lower);
     const uint8_t* r1 = lower < srcSize.height - 1 ? r0 + srcStep : r0;
@@ -63,10 +84,9 @@ inline void bilinearTurnPixel(const uint8_t* src, int srcStep, Size srcSize, dou
 }
 
 struct RotateKernels {
-    // Columns x0..x1 of one rotated row: column x samples the source at
-    // (ux * x + u0, vx * x + v0) (see bilinearTurnPixel).
-    void (*turnRowAC4)(const uint8_t* src, int srcStep, Size srcSize, double ux, double u0,
-                       double vx, double v0, int32_t x0, int32_t x1, uint8_t* dstRow);
+    // The pixels of a run of a rotated row, from `dst` on (see bilinearTurnPixel).
+    void (*turnRunAC4)(const uint8_t* src, int srcStep, Size srcSize, const TurnRun& run,
+                       uint8_t* dst);
     // n row samples (four int32 each) at fixed positions p[i].
     void (*sampleColumnsAC4)(const uint8_t* row, const int32_t* p, int32_t last, int32_t n,
                              int32_t* out);

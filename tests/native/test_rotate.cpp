@@ -196,6 +196,12 @@ TEST(RotateAndResize, RefuseNonFiniteArguments) {
                                           dst.size(), 0.0, 1, 2, 2),
               prim::StatusBadArgument);
     EXPECT_TRUE(ref::sameBytes(dst, before));
+
+    const Image wide(1 << 19, 1, 4, 0, 13);
+    Image wideDst(1 << 19, 1, 4, 0, 14);
+    EXPECT_EQ(prim::rotateCenterLinearAC4(wide.data(), wide.step, wide.size(), wideDst.data(),
+                                          wideDst.step, wideDst.size(), 10.0, 2, 0),
+              prim::StatusSizeError);
 }
 
 }  // namespace

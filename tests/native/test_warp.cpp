@@ -155,7 +155,9 @@ TEST(WarpQuad, RefusesFlatAndConcaveQuadranglesWritingNothing) {
                                                         Whole(10, 10).c, dst.data(), dst.step,
                                                         dst.size(), t.q.c, prim::WarpPerspective);
         EXPECT_EQ(s, t.convex ? prim::StatusOk : prim::StatusBadArgument);
-        if (!t.convex) EXPECT_TRUE(ref::sameBytes(dst, before));
+        if (!t.convex) {
+            EXPECT_TRUE(ref::sameBytes(dst, before));
+        }
     }
 }
 
