@@ -82,9 +82,13 @@ void rotatedQuad(Size size, double angle, Quad quad) {
     }
 }
 
-Status resizeCenterLinearAC4(const uint8_t* src, int srcStep, Size srcSize, uint8_t* dst,
-                             int dstStep, Size dstSize, double xFactor, double yFactor,
-                             double xCenter, double yCenter) {
+namespace {
+
+// The centred resize; with `ground` set, every pixel outside the scaled
+// picture takes ground[0..2] in the same pass.
+Status resizeCenter(const uint8_t* src, int srcStep, Size srcSize, uint8_t* dst, int dstStep,
+                    Size dstSize, double xFactor, double yFactor, double xCenter, double yCenter,
+                    const uint8_t* ground) {
     if (Status s = firstError(checkImage(src, srcStep, srcSize, 4),
                               checkImage(dst, dstStep, dstSize, 4)))
         return s;
@@ -92,6 +96,7 @@ Status resizeCenterLinearAC4(const uint8_t* src, int srcStep, Size srcSize, uint
         !std::isfinite(yFactor) || !std::isfinite(xCenter) || !std::isfinite(yCenter))
         return StatusBadArgument;
     const RotateKernels& k = kernels().rotate;
+    const auto fill = kernels().copy.fillRowAC4;
     const int32_t lastX = srcSize.width - 1, lastY = srcSize.height - 1;
     // Strips of columns: their positions are worked out once, and the samples
     // of the two source rows a destination row needs are kept for the next.
@@ -102,15 +107,14 @@ Status resizeCenterLinearAC4(const uint8_t* src, int srcStep, Size srcSize, uint
         const int32_t n = dstSize.width - x0 < kStrip ? dstSize.width - x0 : kStrip;
         // The source column falls with the destination column, so the
         // columns inside form one run first..end - 1.
-        int32_t first = n, end = 0;
+        int32_t first = n, end = n;
         for (int32_t i = 0; i < n; ++i) {
             const double s = xCenter + (x0 + i - xCenter) / xFactor;
             if (!bilinearWithin(s, lastX)) continue;
             positions[i] = bilinearPosition(s, lastX);
-            first = i < first ? i : first;
+            if (first == n) first = i;
             end = i + 1;
         }
-        if (first >= end) continue;
         int32_t held[2] = {-1, -1};
         // Samples of source row r, computed unless held; the slot of `keep` stays.
         const auto rowSamples = [&](int32_t r, int32_t keep) -> const int32_t* {
@@ -123,18 +127,41 @@ Status resizeCenterLinearAC4(const uint8_t* src, int srcStep, Size srcSize, uint
             return samples[slot];
         };
         for (int32_t y = 0; y < dstSize.height; ++y) {
+            uint8_t* d = rowAt(dst, dstStep, y) + 4 * static_cast<ptrdiff_t>(x0);
             const double s = yCenter + (y - yCenter) / yFactor;
-            if (!bilinearWithin(s, lastY)) continue;
+            if (first == n || !bilinearWithin(s, lastY)) {
+                if (ground) fill(d, n, ground);
+                continue;
+            }
+            if (ground && first > 0) fill(d, first, ground);
+            if (ground && end < n) fill(d + 4 * static_cast<ptrdiff_t>(end), n - end, ground);
             const int32_t p = bilinearPosition(s, lastY);
             const int32_t lower = p >> kBilinearBits;
             const int32_t upper = lower < lastY ? lower + 1 : lower;
             const int32_t* top = rowSamples(lower, upper);
             const int32_t* bottom = rowSamples(upper, lower);
             k.blendRowsAC4(top, bottom, p & (kBilinearOne - 1), end - first,
-                           rowAt(dst, dstStep, y) + 4 * static_cast<ptrdiff_t>(x0 + first));
+                           d + 4 * static_cast<ptrdiff_t>(first));
         }
     }
     return StatusOk;
+}
+
+}  // namespace
+
+Status resizeCenterLinearAC4(const uint8_t* src, int srcStep, Size srcSize, uint8_t* dst,
+                             int dstStep, Size dstSize, double xFactor, double yFactor,
+                             double xCenter, double yCenter) {
+    return resizeCenter(src, srcStep, srcSize, dst, dstStep, dstSize, xFactor, yFactor, xCenter,
+                        yCenter, nullptr);
+}
+
+Status resizeCenterLinearOnAC4(const uint8_t* src, int srcStep, Size srcSize, uint8_t* dst,
+                               int dstStep, Size dstSize, double xFactor, double yFactor,
+                               double xCenter, double yCenter, const uint8_t ground[3]) {
+    if (ground == nullptr) return StatusNullPointer;
+    return resizeCenter(src, srcStep, srcSize, dst, dstStep, dstSize, xFactor, yFactor, xCenter,
+                        yCenter, ground);
 }
 
 Status rotateCenterLinearAC4(const uint8_t* src, int srcStep, Size srcSize, uint8_t* dst,

@@ -36,6 +36,11 @@ void rotatedQuad(Size size, double angle, Quad quad);
 Status resizeCenterLinearAC4(const uint8_t* src, int srcStep, Size srcSize, uint8_t* dst,
                              int dstStep, Size dstSize, double xFactor, double yFactor,
                              double xCenter, double yCenter);
+// As resizeCenterLinearAC4, and every destination pixel it leaves alone
+// takes ground[0..2] instead: one pass in place of a fill and the resize.
+Status resizeCenterLinearOnAC4(const uint8_t* src, int srcStep, Size srcSize, uint8_t* dst,
+                               int dstStep, Size dstSize, double xFactor, double yFactor,
+                               double xCenter, double yCenter, const uint8_t ground[3]);
 
 // Each destination pixel (x, y) takes the colour at the source point that
 // the turn (x, y) -> (xc + (x - xc) cos a + (y - yc) sin a,

@@ -8,17 +8,6 @@ namespace prim {
 
 namespace {
 
-// Per-pixel int32 values of 2 pixels (lanes 0, 1 of `v`) spread over their
-// four bytes each.
-inline __m256i spreadLow(__m128i v) {
-    return _mm256_permutevar8x32_epi32(_mm256_castsi128_si256(v),
-                                       _mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1));
-}
-inline __m256i spreadHigh(__m128i v) {
-    return _mm256_permutevar8x32_epi32(_mm256_castsi128_si256(v),
-                                       _mm256_setr_epi32(2, 2, 2, 2, 3, 3, 3, 3));
-}
-
 // a * 1024 + (b - a) * w.
 inline __m256i lerp(__m256i a, __m256i b, __m256i w) {
     return _mm256_add_epi32(_mm256_slli_epi32(a, kBilinearBits),
@@ -49,22 +38,10 @@ inline __m256i samplePairs(__m128i pairs, __m256i weights) {
     return _mm256_madd_epi16(_mm256_cvtepu8_epi16(_mm_shuffle_epi8(pairs, interleave)), weights);
 }
 
-// Fixed positions, each moved off the last pixel: there it samples the pair
-// (last - 1, last) with the whole weight on the second, the same value, so
-// that a pair of pixels can always be read. Returns the pair's first pixel
-// and sets the weight words (1024 - w) | w << 16.
-inline __m128i pairStart(__m128i p, __m128i last, __m128i* weights) {
-    __m128i index = _mm_srli_epi32(p, kBilinearBits);
-    __m128i w = _mm_and_si128(p, _mm_set1_epi32(kBilinearOne - 1));
-    const __m128i atLast = _mm_cmpeq_epi32(index, last);
-    index = _mm_add_epi32(index, atLast);  // -1 where at the last pixel
-    w = _mm_blendv_epi8(w, _mm_set1_epi32(kBilinearOne), atLast);
-    *weights = _mm_or_si128(_mm_sub_epi32(_mm_set1_epi32(kBilinearOne), w), _mm_slli_epi32(w, 16));
-    return index;
-}
-
-// Weight words (1024 - w) | w << 16 of 8 positions, each moved off the last
-// pixel as pairStart does; returns the pair's first pixel.
+// Eight fixed positions, each moved off the last pixel: there it samples the
+// pair (last - 1, last) with the whole weight on the second, the same value,
+// so that a pair of pixels can always be read. Returns each pair's first
+// pixel and sets the weight words (1024 - w) | w << 16.
 inline __m256i pairStart8(__m256i p, __m256i last, __m256i* weights) {
     __m256i index = _mm256_srli_epi32(p, kBilinearBits);
     __m256i w = _mm256_and_si256(p, _mm256_set1_epi32(kBilinearOne - 1));
@@ -156,18 +133,17 @@ void sampleColumnsAC4(const uint8_t* row, const int32_t* p, int32_t last, int32_
                       int32_t* out) {
     int32_t i = 0;
     if (last >= 1) {
-        const __m128i lastCol = _mm_set1_epi32(last);
-        alignas(16) int32_t offsets[4];
-        for (; i + 4 <= n; i += 4) {
-            __m128i w;
-            const __m128i col = pairStart(
-                _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)), lastCol, &w);
-            _mm_store_si128(reinterpret_cast<__m128i*>(offsets), _mm_slli_epi32(col, 2));
-            const __m128i p01 = _mm_unpacklo_epi64(pairAt(row, offsets[0]), pairAt(row, offsets[1]));
-            const __m128i p23 = _mm_unpacklo_epi64(pairAt(row, offsets[2]), pairAt(row, offsets[3]));
+        const __m256i lastCol = _mm256_set1_epi32(last);
+        alignas(32) int32_t offsets[8];
+        for (; i + 8 <= n; i += 8) {
+            __m256i w;
+            const __m256i col = pairStart8(
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i)), lastCol, &w);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(offsets), _mm256_slli_epi32(col, 2));
             __m256i* o = reinterpret_cast<__m256i*>(out + 4 * i);
-            _mm256_storeu_si256(o, samplePairs(p01, spreadLow(w)));
-            _mm256_storeu_si256(o + 1, samplePairs(p23, spreadHigh(w)));
+            for (int j = 0; j < 4; ++j)
+                _mm256_storeu_si256(o + j, samplePairs(twoPairs(row, offsets[2 * j], offsets[2 * j + 1]),
+                                                       spreadPair(w, j)));
         }
     }
     for (; i < n; ++i) bilinearColumn(row, p[i], last, out + 4 * i);

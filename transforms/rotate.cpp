@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "core/numeric.h"
-#include "primitives/copy.h"
 #include "primitives/rotate.h"
 #include "primitives/scratch.h"
 
@@ -35,10 +34,10 @@ bool RotatePixels(const uint8_t* snapshot, uint8_t* pixels, int32_t w, int32_t h
     prim::Scratch<uint8_t> ground(static_cast<uint64_t>(step) * static_cast<uint64_t>(h));
     if (!ground) return false;
     const uint8_t black[3] = {0, 0, 0};
-    prim::fillAC4(black, ground.get(), step, size);
     const double f = RotateShrinkFactor(w, h, a);
     const double xc = w * 0.5, yc = h * 0.5;
-    prim::resizeCenterLinearAC4(snapshot, step, size, ground.get(), step, size, f, f, xc, yc);
+    prim::resizeCenterLinearOnAC4(snapshot, step, size, ground.get(), step, size, f, f, xc, yc,
+                                  black);
     prim::rotateCenterLinearAC4(ground.get(), step, size, pixels, step, size, a, xc, yc);
     return true;
 }

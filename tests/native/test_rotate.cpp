@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "primitives/copy.h"
 #include "primitives/rotate.h"
 #include "reference.h"
 #include "transforms/rotate.h"
@@ -175,6 +176,26 @@ TEST(RotateAndResize, SameBytesOnEveryPath) {
                     EXPECT_TRUE(ref::sameBytes(dst, first));
             });
         }
+}
+
+TEST(ResizeCenter, OnGroundEqualsFillThenResize) {
+    const uint8_t ground[3] = {9, 99, 199};
+    ref::onEveryPath([&] {
+        for (double f : {0.3, 1.0, 2.5})
+            for (int w : {7, 300, 700}) {
+                SCOPED_TRACE(testing::Message() << f << " " << w);
+                const Image src(w, 23, 4, 0, 30);
+                Image one(w, 23, 4, 0, 31), two = one;
+                prim::fillAC4(ground, two.data(), two.step, two.size());
+                ASSERT_EQ(prim::resizeCenterLinearOnAC4(src.data(), src.step, src.size(), one.data(),
+                                                        one.step, one.size(), f, f * 0.7, w * 0.4,
+                                                        11.5, ground),
+                          prim::StatusOk);
+                prim::resizeCenterLinearAC4(src.data(), src.step, src.size(), two.data(), two.step,
+                                            two.size(), f, f * 0.7, w * 0.4, 11.5);
+                EXPECT_TRUE(ref::sameBytes(one, two));
+            }
+    });
 }
 
 TEST(RotateAndResize, RefuseNonFiniteArguments) {
