@@ -115,6 +115,41 @@ void warpRow(const uint8_t* src, int srcStep, double maxX, double maxY, const Ma
     }
 }
 
+// Columns first..last of row y (last < first when none) whose centres satisfy
+// all four edge inequalities, found exactly.
+void rowSpan(const Edge edges[4], int32_t y, int32_t width, int32_t* firstOut, int32_t* lastOut) {
+    const double yd = y;
+    int32_t first = 0, last = width - 1;
+    for (int i = 0; i < 4; ++i) {
+        const Edge& e = edges[i];
+        const double b = e.by * yd + e.b0;
+        const auto inside = [&](int32_t x) { return e.a * x + b >= 0.0; };
+        if (e.a == 0.0) {
+            if (b < 0.0) last = -1;
+            continue;
+        }
+        // The bound from one division, then moved until the exact test agrees.
+        const double bound = -b / e.a;
+        if (e.a > 0.0) {  // x >= bound
+            if (bound > width + 1.0) last = -1;
+            if (!(bound > -1.0) || bound > width + 1.0) continue;
+            int32_t x = static_cast<int32_t>(std::ceil(bound));
+            while (!inside(x)) ++x;
+            while (inside(x - 1)) --x;
+            first = x > first ? x : first;
+        } else {  // x <= bound
+            if (bound < -1.0) last = -1;
+            if (!(bound < width + 1.0) || bound < -1.0) continue;
+            int32_t x = static_cast<int32_t>(std::floor(bound));
+            while (!inside(x)) --x;
+            while (inside(x + 1)) ++x;
+            last = x < last ? x : last;
+        }
+    }
+    *firstOut = first;
+    *lastOut = last;
+}
+
 }  // namespace
 
 bool quadIsConvex(const Quad q) {
@@ -173,39 +208,30 @@ Status warpQuadNearestAC4(const uint8_t* src, int srcStep, Size srcSize, const Q
     y1 = y1 > dstSize.height - 1 ? dstSize.height - 1 : y1;
 
     const double maxX = srcSize.width - 1, maxY = srcSize.height - 1;
-    for (int32_t y = y0; y <= y1; ++y) {
-        const double yd = y;
-        // Columns whose centres satisfy all four inequalities.
-        int32_t first = 0, last = dstSize.width - 1;
-        for (const Edge& e : edges) {
-            const double b = e.by * yd + e.b0;
-            const auto inside = [&](int32_t x) { return e.a * x + b >= 0.0; };
-            if (e.a == 0.0) {
-                if (b < 0.0) last = -1;
-                continue;
-            }
-            // The bound from one division, then moved until the exact test agrees.
-            const double bound = -b / e.a;
-            const double width = dstSize.width;
-            if (e.a > 0.0) {  // x >= bound
-                if (bound > width + 1.0) last = -1;
-                if (!(bound > -1.0) || bound > width + 1.0) continue;
-                int32_t x = static_cast<int32_t>(std::ceil(bound));
-                while (!inside(x)) ++x;
-                while (inside(x - 1)) --x;
-                first = x > first ? x : first;
-            } else {  // x <= bound
-                if (bound < -1.0) last = -1;
-                if (!(bound < width + 1.0) || bound < -1.0) continue;
-                int32_t x = static_cast<int32_t>(std::floor(bound));
-                while (!inside(x)) --x;
-                while (inside(x + 1)) ++x;
-                last = x < last ? x : last;
+    // Tiles of kBand rows by kChunk columns, so that the source lines a tile
+    // reads along a slant stay in the cache.
+    constexpr int32_t kBand = 32, kChunk = 128;
+    int32_t firsts[kBand], lasts[kBand];
+    for (int32_t band = y0; band <= y1; band += kBand) {
+        const int32_t rows = y1 - band + 1 < kBand ? y1 - band + 1 : kBand;
+        int32_t left = dstSize.width, right = -1;
+        for (int32_t i = 0; i < rows; ++i) {
+            rowSpan(edges, band + i, dstSize.width, &firsts[i], &lasts[i]);
+            if (firsts[i] <= lasts[i]) {
+                left = firsts[i] < left ? firsts[i] : left;
+                right = lasts[i] > right ? lasts[i] : right;
             }
         }
-        if (first <= last)
-            warpRow(src, srcStep, maxX, maxY, map, yd, first, last, perspective,
-                    rowAt(dst, dstStep, y));
+        for (int32_t x0 = left; x0 <= right; x0 += kChunk) {
+            const int32_t x1 = x0 + kChunk - 1;
+            for (int32_t i = 0; i < rows; ++i) {
+                const int32_t from = firsts[i] > x0 ? firsts[i] : x0;
+                const int32_t to = lasts[i] < x1 ? lasts[i] : x1;
+                if (from <= to)
+                    warpRow(src, srcStep, maxX, maxY, map, band + i, from, to, perspective,
+                            rowAt(dst, dstStep, band + i));
+            }
+        }
     }
     return StatusOk;
 }
