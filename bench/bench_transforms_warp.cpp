@@ -60,10 +60,10 @@ void compareWarp(const char* op, void (*quadOf)(int32_t, int32_t, bool, double, 
             prim::Quad quad;
             quadOf(w, h, true, 45.0, quad);
             const prim::Quad whole = {{0, 0}, {w - 1.0, 0}, {w - 1.0, h - 1.0}, {0, h - 1.0}};
-            const cv::Mat m = model == prim::WarpPerspective
-                                  ? cv::getPerspectiveTransform(points(whole, 4), points(quad, 4))
-                                  : cv::getAffineTransform(points(whole, 3).data(),
-                                                           points(quad, 3).data());
+            const cv::Mat m =
+                model == prim::WarpPerspective
+                    ? cv::getPerspectiveTransform(points(whole, 4), points(quad, 4))
+                    : cv::getAffineTransform(points(whole, 3).data(), points(quad, 3).data());
             return [=]() mutable {
                 if (model == prim::WarpPerspective)
                     cv::warpPerspective(src, dst, m, dst.size(), cv::INTER_NEAREST,
@@ -105,8 +105,8 @@ void registerAll() {
                 ground.setTo(cv::Scalar::all(0));
                 cv::Mat roi = ground(inner);
                 cv::resize(src, roi, roi.size(), 0, 0, cv::INTER_LINEAR);
-                cv::warpAffine(ground, dst, turn, dst.size(), cv::INTER_LINEAR,
-                               cv::BORDER_CONSTANT, kBackScalar);
+                cv::warpAffine(ground, dst, turn, dst.size(), cv::INTER_LINEAR, cv::BORDER_CONSTANT,
+                               kBackScalar);
                 benchmark::DoNotOptimize(dst.data);
             };
         });

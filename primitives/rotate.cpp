@@ -89,8 +89,8 @@ namespace {
 Status resizeCenter(const uint8_t* src, int srcStep, Size srcSize, uint8_t* dst, int dstStep,
                     Size dstSize, double xFactor, double yFactor, double xCenter, double yCenter,
                     const uint8_t* ground) {
-    if (Status s = firstError(checkImage(src, srcStep, srcSize, 4),
-                              checkImage(dst, dstStep, dstSize, 4)))
+    if (Status s =
+            firstError(checkImage(src, srcStep, srcSize, 4), checkImage(dst, dstStep, dstSize, 4)))
         return s;
     if (!(xFactor > 0.0) || !(yFactor > 0.0) || !std::isfinite(xFactor) ||
         !std::isfinite(yFactor) || !std::isfinite(xCenter) || !std::isfinite(yCenter))
@@ -167,8 +167,8 @@ Status resizeCenterLinearOnAC4(const uint8_t* src, int srcStep, Size srcSize, ui
 Status rotateCenterLinearAC4(const uint8_t* src, int srcStep, Size srcSize, uint8_t* dst,
                              int dstStep, Size dstSize, double angle, double xCenter,
                              double yCenter) {
-    if (Status s = firstError(checkImage(src, srcStep, srcSize, 4),
-                              checkImage(dst, dstStep, dstSize, 4)))
+    if (Status s =
+            firstError(checkImage(src, srcStep, srcSize, 4), checkImage(dst, dstStep, dstSize, 4)))
         return s;
     if (!std::isfinite(angle) || !std::isfinite(xCenter) || !std::isfinite(yCenter))
         return StatusBadArgument;
@@ -195,7 +195,8 @@ Status rotateCenterLinearAC4(const uint8_t* src, int srcStep, Size srcSize, uint
             candidateColumns(s, v0[i], lastY, dstSize.width, &lo2, &hi2);
             lo[i] = lo[i] > lo2 ? lo[i] : lo2;
             hi[i] = hi[i] < hi2 ? hi[i] : hi2;
-            if (lo[i] <= hi[i]) left = lo[i] < left ? lo[i] : left, right = hi[i] > right ? hi[i] : right;
+            if (lo[i] <= hi[i])
+                left = lo[i] < left ? lo[i] : left, right = hi[i] > right ? hi[i] : right;
         }
         for (int32_t x0 = left; x0 <= right; x0 += kTurnRun) {
             const int32_t x1 = x0 + kTurnRun - 1;

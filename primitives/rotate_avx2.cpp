@@ -61,8 +61,8 @@ inline __m256i spreadPair(__m256i v, int j) {
 
 // Two pixel pairs side by side: the pair at `a` and the pair at `b`.
 inline __m128i twoPairs(const uint8_t* base, int32_t a, int32_t b) {
-    return _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(pairAt(base, a)),
-                                         reinterpret_cast<const double*>(base + b)));
+    return _mm_castpd_si128(
+        _mm_loadh_pd(_mm_castsi128_pd(pairAt(base, a)), reinterpret_cast<const double*>(base + b)));
 }
 
 void turnRunAC4(const uint8_t* src, int srcStep, Size srcSize, const TurnRun& run, uint8_t* dst) {
@@ -85,26 +85,28 @@ void turnRunAC4(const uint8_t* src, int srcStep, Size srcSize, const TurnRun& ru
         const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
         alignas(32) int32_t offsets[8];
         for (; i + 8 <= run.count; i += 8) {
-            const __m256i rx = _mm256_add_epi32(_mm256_set1_epi32(run.fracX + i * run.stepX), stepX);
-            const __m256i ry = _mm256_add_epi32(_mm256_set1_epi32(run.fracY + i * run.stepY), stepY);
+            const __m256i rx =
+                _mm256_add_epi32(_mm256_set1_epi32(run.fracX + i * run.stepX), stepX);
+            const __m256i ry =
+                _mm256_add_epi32(_mm256_set1_epi32(run.fracY + i * run.stepY), stepY);
             const __m256i outside = _mm256_or_si256(
                 _mm256_or_si256(_mm256_cmpgt_epi32(minX, rx), _mm256_cmpgt_epi32(rx, maxX)),
                 _mm256_or_si256(_mm256_cmpgt_epi32(minY, ry), _mm256_cmpgt_epi32(ry, maxY)));
             if (_mm256_movemask_epi8(outside) == -1) continue;
             // Positions, held inside the source for the lanes that are not.
-            __m256i px = _mm256_add_epi32(baseX, _mm256_srai_epi32(_mm256_add_epi32(rx, half),
-                                                                   kTurnBits - kBilinearBits));
-            __m256i py = _mm256_add_epi32(baseY, _mm256_srai_epi32(_mm256_add_epi32(ry, half),
-                                                                   kTurnBits - kBilinearBits));
+            __m256i px = _mm256_add_epi32(
+                baseX, _mm256_srai_epi32(_mm256_add_epi32(rx, half), kTurnBits - kBilinearBits));
+            __m256i py = _mm256_add_epi32(
+                baseY, _mm256_srai_epi32(_mm256_add_epi32(ry, half), kTurnBits - kBilinearBits));
             px = _mm256_min_epi32(_mm256_max_epi32(px, zero), highX);
             py = _mm256_min_epi32(_mm256_max_epi32(py, zero), highY);
             __m256i wx, wy;
             const __m256i col = pairStart8(px, lastCol, &wx);
             const __m256i row = pairStart8(py, lastRow, &wy);
             const __m256i wyPlain = _mm256_srli_epi32(wy, 16);
-            _mm256_store_si256(reinterpret_cast<__m256i*>(offsets),
-                               _mm256_add_epi32(_mm256_mullo_epi32(row, step),
-                                                _mm256_slli_epi32(col, 2)));
+            _mm256_store_si256(
+                reinterpret_cast<__m256i*>(offsets),
+                _mm256_add_epi32(_mm256_mullo_epi32(row, step), _mm256_slli_epi32(col, 2)));
             __m256i part[4];
             for (int j = 0; j < 4; ++j) {
                 const int32_t a = offsets[2 * j], b = offsets[2 * j + 1];
@@ -121,16 +123,15 @@ void turnRunAC4(const uint8_t* src, int srcStep, Size srcSize, const TurnRun& ru
             uint8_t* d = dst + 4 * static_cast<ptrdiff_t>(i);
             const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
             const __m256i colour = _mm256_andnot_si256(outside, _mm256_set1_epi32(0x00FFFFFF));
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d),
-                                _mm256_or_si256(_mm256_andnot_si256(colour, old),
-                                                _mm256_and_si256(colour, fresh)));
+            _mm256_storeu_si256(
+                reinterpret_cast<__m256i*>(d),
+                _mm256_or_si256(_mm256_andnot_si256(colour, old), _mm256_and_si256(colour, fresh)));
         }
     }
     for (; i < run.count; ++i) bilinearTurnPixel(src, srcStep, srcSize, run, i, dst + 4 * i);
 }
 
-void sampleColumnsAC4(const uint8_t* row, const int32_t* p, int32_t last, int32_t n,
-                      int32_t* out) {
+void sampleColumnsAC4(const uint8_t* row, const int32_t* p, int32_t last, int32_t n, int32_t* out) {
     int32_t i = 0;
     if (last >= 1) {
         const __m256i lastCol = _mm256_set1_epi32(last);
@@ -142,8 +143,9 @@ void sampleColumnsAC4(const uint8_t* row, const int32_t* p, int32_t last, int32_
             _mm256_store_si256(reinterpret_cast<__m256i*>(offsets), _mm256_slli_epi32(col, 2));
             __m256i* o = reinterpret_cast<__m256i*>(out + 4 * i);
             for (int j = 0; j < 4; ++j)
-                _mm256_storeu_si256(o + j, samplePairs(twoPairs(row, offsets[2 * j], offsets[2 * j + 1]),
-                                                       spreadPair(w, j)));
+                _mm256_storeu_si256(o + j,
+                                    samplePairs(twoPairs(row, offsets[2 * j], offsets[2 * j + 1]),
+                                                spreadPair(w, j)));
         }
     }
     for (; i < n; ++i) bilinearColumn(row, p[i], last, out + 4 * i);
@@ -158,8 +160,8 @@ void blendRowsAC4(const int32_t* top, const int32_t* bottom, int32_t w, int32_t 
         const __m256i lo = finish(_mm256_loadu_si256(t), _mm256_loadu_si256(b), weight);
         const __m256i hi = finish(_mm256_loadu_si256(t + 1), _mm256_loadu_si256(b + 1), weight);
         const __m256i words = _mm256_packus_epi32(lo, hi);
-        const __m128i bytes = _mm_packus_epi16(_mm256_castsi256_si128(words),
-                                               _mm256_extracti128_si256(words, 1));
+        const __m128i bytes =
+            _mm_packus_epi16(_mm256_castsi256_si128(words), _mm256_extracti128_si256(words, 1));
         const __m128i fresh = _mm_shuffle_epi32(bytes, _MM_SHUFFLE(3, 1, 2, 0));
         uint8_t* d = dst + 4 * static_cast<ptrdiff_t>(i);
         const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
@@ -171,6 +173,8 @@ void blendRowsAC4(const int32_t* top, const int32_t* bottom, int32_t w, int32_t 
 
 }  // namespace
 
-RotateKernels rotateKernelsAvx2() { return RotateKernels{turnRunAC4, sampleColumnsAC4, blendRowsAC4}; }
+RotateKernels rotateKernelsAvx2() {
+    return RotateKernels{turnRunAC4, sampleColumnsAC4, blendRowsAC4};
+}
 
 }  // namespace prim

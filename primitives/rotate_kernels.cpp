@@ -5,11 +5,11 @@ namespace prim {
 namespace {
 
 void turnRunAC4(const uint8_t* src, int srcStep, Size srcSize, const TurnRun& run, uint8_t* dst) {
-    for (int32_t i = 0; i < run.count; ++i) bilinearTurnPixel(src, srcStep, srcSize, run, i, dst + 4 * i);
+    for (int32_t i = 0; i < run.count; ++i)
+        bilinearTurnPixel(src, srcStep, srcSize, run, i, dst + 4 * i);
 }
 
-void sampleColumnsAC4(const uint8_t* row, const int32_t* p, int32_t last, int32_t n,
-                      int32_t* out) {
+void sampleColumnsAC4(const uint8_t* row, const int32_t* p, int32_t last, int32_t n, int32_t* out) {
     for (int32_t i = 0; i < n; ++i) bilinearColumn(row, p[i], last, out + 4 * i);
 }
 

@@ -64,8 +64,8 @@ struct TurnRun {
 
 // The 10-bit position of a relative 16-bit one, rounded to nearest.
 inline int32_t turnPosition(int32_t base, int32_t relative) {
-    return (base << kBilinearBits) + ((relative + (1 << (kTurnBits - kBilinearBits - 1))) >>
-                                      (kTurnBits - kBilinearBits));
+    return (base << kBilinearBits) +
+           ((relative + (1 << (kTurnBits - kBilinearBits - 1))) >> (kTurnBits - kBilinearBits));
 }
 
 // Pixel i of a run, when inside.

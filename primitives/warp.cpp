@@ -85,8 +85,8 @@ struct Edge {
 
 // Bytes 0..2 of the source pixel nearest to each mapped point of columns
 // x0..x1 of one destination row.
-void warpRow(const uint8_t* src, int srcStep, double maxX, double maxY, const Matrix& map,
-             double y, int32_t x0, int32_t x1, bool perspective, uint8_t* dst) {
+void warpRow(const uint8_t* src, int srcStep, double maxX, double maxY, const Matrix& map, double y,
+             int32_t x0, int32_t x1, bool perspective, uint8_t* dst) {
     const double uRow = map.m[0][1] * y + map.m[0][2];
     const double vRow = map.m[1][1] * y + map.m[1][2];
     const double wRow = map.m[2][1] * y + map.m[2][2];
@@ -105,7 +105,8 @@ void warpRow(const uint8_t* src, int srcStep, double maxX, double maxY, const Ma
         tu = tu < maxX ? tu : maxX;
         tv = tv > 0.0 ? tv : 0.0;
         tv = tv < maxY ? tv : maxY;
-        const uint8_t* s = rowAt(src, srcStep, static_cast<int32_t>(tv)) + 4 * static_cast<int32_t>(tu);
+        const uint8_t* s =
+            rowAt(src, srcStep, static_cast<int32_t>(tv)) + 4 * static_cast<int32_t>(tu);
         uint8_t* d = dst + 4 * static_cast<ptrdiff_t>(x);
         uint32_t sp, dp;
         std::memcpy(&sp, s, 4);
@@ -166,8 +167,8 @@ Status warpQuadNearestAC4(const uint8_t* src, int srcStep, Size srcSize, const Q
                           uint8_t* dst, int dstStep, Size dstSize, const Quad dstQuad,
                           WarpModel model) {
     if (srcQuad == nullptr || dstQuad == nullptr) return StatusNullPointer;
-    if (Status s = firstError(checkImage(src, srcStep, srcSize, 4),
-                              checkImage(dst, dstStep, dstSize, 4)))
+    if (Status s =
+            firstError(checkImage(src, srcStep, srcSize, 4), checkImage(dst, dstStep, dstSize, 4)))
         return s;
     if (model != WarpPerspective && model != WarpAffine) return StatusBadArgument;
     if (!quadIsConvex(srcQuad) || !quadIsConvex(dstQuad)) return StatusBadArgument;

@@ -50,8 +50,8 @@ double ZoomFactor(int32_t w, int32_t h, int32_t zoom, double c) {
 
 void ZoomPixels(const uint8_t* snapshot, uint8_t* pixels, int32_t w, int32_t h, double factor) {
     const prim::Size size{w, h};
-    prim::resizeCenterLinearAC4(snapshot, 4 * w, size, pixels, 4 * w, size, factor, factor,
-                                w * 0.5, h * 0.5);
+    prim::resizeCenterLinearAC4(snapshot, 4 * w, size, pixels, 4 * w, size, factor, factor, w * 0.5,
+                                h * 0.5);
 }
 
 }  // namespace lvx

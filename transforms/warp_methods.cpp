@@ -7,8 +7,8 @@
 #include "core/numeric.h"
 #include "transforms/warp.h"
 
-HRESULT STDMETHODCALLTYPE CLumivex::TransformPerspective(double Completeness,
-                                                        VARIANT_BOOL Vertical, double Angle) {
+HRESULT STDMETHODCALLTYPE CLumivex::TransformPerspective(double Completeness, VARIANT_BOOL Vertical,
+                                                         double Angle) {
     if (!HasUsableFrame()) return S_FALSE;
     const double a = lvx::WarpAngle(lvx::OperationCompleteness(Completeness), Angle);
     if (std::fabs(a) < 0.001) return S_OK;
@@ -23,7 +23,7 @@ HRESULT STDMETHODCALLTYPE CLumivex::TransformPerspective(double Completeness,
 }
 
 HRESULT STDMETHODCALLTYPE CLumivex::TransformSkew(double Completeness, VARIANT_BOOL Vertical,
-                                                 double Angle) {
+                                                  double Angle) {
     if (!HasUsableFrame()) return S_FALSE;
     const double a = lvx::WarpAngle(lvx::OperationCompleteness(Completeness), Angle);
     if (std::fabs(a) < 0.001) return S_OK;

@@ -48,8 +48,8 @@ Frame Scatter(Frame src, double c, bool vertical, bool mask) {
 
 Frame Flip(const Frame& src, double c, bool vertical, bool mask) {
     Frame out = src;
-    EXPECT_TRUE(lvx::FlipPixels(src.bytes.data(), out.bytes.data(), src.w, src.h, c, vertical,
-                                mask, kBack));
+    EXPECT_TRUE(lvx::FlipPixels(src.bytes.data(), out.bytes.data(), src.w, src.h, c, vertical, mask,
+                                kBack));
     return out;
 }
 

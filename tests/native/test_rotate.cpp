@@ -22,9 +22,9 @@ TEST(RotateOutline, ExtentsAndShrinkFactor) {
         double factor;
     };
     const Case cases[] = {
-        {90, 479, 639, 1.0 / (639.0 / 480)},   {-90, 479, 639, 1.0 / (639.0 / 480)},
-        {270, 479, 639, 1.0 / (639.0 / 480)},  {45, 790, 790, 1.0 / (790.0 / 480)},
-        {1, 647, 490, 1.0 / (490.0 / 480)},    {0.01, 639, 479, 1.0 / (639.0 / 640)},
+        {90, 479, 639, 1.0 / (639.0 / 480)},     {-90, 479, 639, 1.0 / (639.0 / 480)},
+        {270, 479, 639, 1.0 / (639.0 / 480)},    {45, 790, 790, 1.0 / (790.0 / 480)},
+        {1, 647, 490, 1.0 / (490.0 / 480)},      {0.01, 639, 479, 1.0 / (639.0 / 640)},
         {179.99, 639, 479, 1.0 / (639.0 / 640)},
     };
     for (const Case& t : cases) {
@@ -57,8 +57,8 @@ TEST(ResizeCenter, FactorOneCopiesAndAlphaStays) {
         Image dst(21, 8, 4, 3, 2), expected = dst;
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 21; ++x) std::memcpy(expected.at(x, y), src.at(x, y), 3);
-        ASSERT_EQ(prim::resizeCenterLinearAC4(src.data(), src.step, src.size(), dst.data(), dst.step,
-                                              dst.size(), 1.0, 1.0, 10.5, 4.0),
+        ASSERT_EQ(prim::resizeCenterLinearAC4(src.data(), src.step, src.size(), dst.data(),
+                                              dst.step, dst.size(), 1.0, 1.0, 10.5, 4.0),
                   prim::StatusOk);
         EXPECT_TRUE(ref::sameBytes(dst, expected));
     });
@@ -71,14 +71,15 @@ TEST(ResizeCenter, HalfSizeTakesEverySecondPixel) {
         const Image src(8, 8, 4, 0, 3);
         Image dst(8, 8, 4, 0, 4);
         const Image before = dst;
-        ASSERT_EQ(prim::resizeCenterLinearAC4(src.data(), src.step, src.size(), dst.data(), dst.step,
-                                              dst.size(), 0.5, 0.5, 4.0, 4.0),
+        ASSERT_EQ(prim::resizeCenterLinearAC4(src.data(), src.step, src.size(), dst.data(),
+                                              dst.step, dst.size(), 0.5, 0.5, 4.0, 4.0),
                   prim::StatusOk);
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 8; ++x) {
                 SCOPED_TRACE(testing::Message() << x << ", " << y);
                 const bool inside = x >= 2 && x <= 5 && y >= 2 && y <= 5;
-                ExpectColourOf(dst.at(x, y), inside ? src.at(2 * x - 4, 2 * y - 4) : before.at(x, y));
+                ExpectColourOf(dst.at(x, y),
+                               inside ? src.at(2 * x - 4, 2 * y - 4) : before.at(x, y));
                 EXPECT_EQ(dst.at(x, y)[3], before.at(x, y)[3]);
             }
     });
@@ -89,8 +90,8 @@ TEST(ResizeCenter, EnlargingMixesNeighboursWithinTheirRange) {
         // Factor 4 about (4, 0) on a row of 8: column x samples 4 + (x - 4) / 4.
         Image src(8, 2, 4, 0, 5);
         Image dst(8, 2, 4, 0, 6);
-        ASSERT_EQ(prim::resizeCenterLinearAC4(src.data(), src.step, src.size(), dst.data(), dst.step,
-                                              dst.size(), 4.0, 4.0, 4.0, 0.0),
+        ASSERT_EQ(prim::resizeCenterLinearAC4(src.data(), src.step, src.size(), dst.data(),
+                                              dst.step, dst.size(), 4.0, 4.0, 4.0, 0.0),
                   prim::StatusOk);
         for (int x = 0; x < 8; ++x) {
             const double s = 4 + (x - 4) / 4.0;
@@ -111,8 +112,8 @@ TEST(RotateCenter, QuarterTurnMovesWholePixels) {
         const Image src(8, 8, 4, 0, 7);
         Image dst(8, 8, 4, 2, 8);
         const Image before = dst;
-        ASSERT_EQ(prim::rotateCenterLinearAC4(src.data(), src.step, src.size(), dst.data(), dst.step,
-                                              dst.size(), 90.0, 4.0, 4.0),
+        ASSERT_EQ(prim::rotateCenterLinearAC4(src.data(), src.step, src.size(), dst.data(),
+                                              dst.step, dst.size(), 90.0, 4.0, 4.0),
                   prim::StatusOk);
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 8; ++x) {
@@ -127,11 +128,12 @@ TEST(RotateCenter, ConstantPictureStaysConstantInsideItsTurnedOutline) {
     ref::onEveryPath([] {
         Image src(30, 20, 4, 0, 9);
         for (int y = 0; y < 20; ++y)
-            for (int x = 0; x < 30; ++x) src.at(x, y)[0] = 77, src.at(x, y)[1] = 5, src.at(x, y)[2] = 250;
+            for (int x = 0; x < 30; ++x)
+                src.at(x, y)[0] = 77, src.at(x, y)[1] = 5, src.at(x, y)[2] = 250;
         Image dst(30, 20, 4, 0, 10);
         const Image before = dst;
-        ASSERT_EQ(prim::rotateCenterLinearAC4(src.data(), src.step, src.size(), dst.data(), dst.step,
-                                              dst.size(), 33.0, 15.0, 10.0),
+        ASSERT_EQ(prim::rotateCenterLinearAC4(src.data(), src.step, src.size(), dst.data(),
+                                              dst.step, dst.size(), 33.0, 15.0, 10.0),
                   prim::StatusOk);
         const double c = std::cos(33.0 * M_PI / 180), s = std::sin(33.0 * M_PI / 180);
         for (int y = 0; y < 20; ++y)
@@ -187,9 +189,9 @@ TEST(ResizeCenter, OnGroundEqualsFillThenResize) {
                 const Image src(w, 23, 4, 0, 30);
                 Image one(w, 23, 4, 0, 31), two = one;
                 prim::fillAC4(ground, two.data(), two.step, two.size());
-                ASSERT_EQ(prim::resizeCenterLinearOnAC4(src.data(), src.step, src.size(), one.data(),
-                                                        one.step, one.size(), f, f * 0.7, w * 0.4,
-                                                        11.5, ground),
+                ASSERT_EQ(prim::resizeCenterLinearOnAC4(src.data(), src.step, src.size(),
+                                                        one.data(), one.step, one.size(), f,
+                                                        f * 0.7, w * 0.4, 11.5, ground),
                           prim::StatusOk);
                 prim::resizeCenterLinearAC4(src.data(), src.step, src.size(), two.data(), two.step,
                                             two.size(), f, f * 0.7, w * 0.4, 11.5);

@@ -104,17 +104,18 @@ void CheckWarp(const Image& src, Image dst, const Q& quad, prim::WarpModel model
 
 TEST(WarpQuad, ProjectiveIntoTrapezoidsAndBeyondTheFrame) {
     const Image src(40, 30, 4, 0, 1);
-    for (const Q& q : {Q{{{10, 6}, {29, 0}, {29, 29}, {10, 23}}},     // a tilt about the middle
-                       Q{{{-5, 3}, {50, -2}, {38, 35}, {2, 28}}},     // reaching past the frame
-                       Q{{{39, 0}, {0, 0}, {0, 29}, {39, 29}}},       // mirrored: turns the other way
-                       Q{{{3, 4}, {30, 9}, {22, 27}, {1, 20}}}})      // no two edges parallel
+    for (const Q& q : {Q{{{10, 6}, {29, 0}, {29, 29}, {10, 23}}},  // a tilt about the middle
+                       Q{{{-5, 3}, {50, -2}, {38, 35}, {2, 28}}},  // reaching past the frame
+                       Q{{{39, 0}, {0, 0}, {0, 29}, {39, 29}}},    // mirrored: turns the other way
+                       Q{{{3, 4}, {30, 9}, {22, 27}, {1, 20}}}})   // no two edges parallel
         CheckWarp(src, Image(45, 32, 4, 5, 2), q, prim::WarpPerspective);
 }
 
 TEST(WarpQuad, AffineIntoParallelograms) {
     const Image src(33, 20, 4, 3, 3);
-    for (const Q& q : {Q{{{8, 5}, {32, 5}, {24, 14}, {0, 14}}}, Q{{{8, 5}, {24, 0}, {24, 14}, {8, 19}}},
-                       Q{{{0, 19}, {32, 19}, {32, 0}, {0, 0}}}})
+    for (const Q& q :
+         {Q{{{8, 5}, {32, 5}, {24, 14}, {0, 14}}}, Q{{{8, 5}, {24, 0}, {24, 14}, {8, 19}}},
+          Q{{{0, 19}, {32, 19}, {32, 0}, {0, 0}}}})
         CheckWarp(src, Image(33, 20, 4, 0, 4), q, prim::WarpAffine);
 }
 
@@ -139,11 +140,11 @@ TEST(WarpQuad, RefusesFlatAndConcaveQuadranglesWritingNothing) {
     };
     const Case cases[] = {
         {Q{{{0, 0}, {9, 0}, {9, 9}, {0, 9}}}, true},
-        {Q{{{0, 9}, {9, 9}, {9, 0}, {0, 0}}}, true},    // the other way round
-        {Q{{{0, 0}, {4, 0}, {9, 0}, {0, 9}}}, false},   // three corners on a line
-        {Q{{{3, 0}, {3, 5}, {3, 5}, {3, 9}}}, false},   // collapsed to a line
-        {Q{{{0, 0}, {9, 0}, {2, 2}, {0, 9}}}, false},   // a dart
-        {Q{{{0, 0}, {9, 9}, {9, 0}, {0, 9}}}, false},   // crossed edges
+        {Q{{{0, 9}, {9, 9}, {9, 0}, {0, 0}}}, true},   // the other way round
+        {Q{{{0, 0}, {4, 0}, {9, 0}, {0, 9}}}, false},  // three corners on a line
+        {Q{{{3, 0}, {3, 5}, {3, 5}, {3, 9}}}, false},  // collapsed to a line
+        {Q{{{0, 0}, {9, 0}, {2, 2}, {0, 9}}}, false},  // a dart
+        {Q{{{0, 0}, {9, 9}, {9, 0}, {0, 9}}}, false},  // crossed edges
         {Q{{{0, 0}, {9, 0}, {9, NAN}, {0, 9}}}, false},
     };
     const Image src(10, 10, 4, 0, 7);
@@ -151,9 +152,9 @@ TEST(WarpQuad, RefusesFlatAndConcaveQuadranglesWritingNothing) {
         EXPECT_EQ(prim::quadIsConvex(t.q.c), t.convex);
         Image dst(10, 10, 4, 0, 8);
         const Image before = dst;
-        const prim::Status s = prim::warpQuadNearestAC4(src.data(), src.step, src.size(),
-                                                        Whole(10, 10).c, dst.data(), dst.step,
-                                                        dst.size(), t.q.c, prim::WarpPerspective);
+        const prim::Status s =
+            prim::warpQuadNearestAC4(src.data(), src.step, src.size(), Whole(10, 10).c, dst.data(),
+                                     dst.step, dst.size(), t.q.c, prim::WarpPerspective);
         EXPECT_EQ(s, t.convex ? prim::StatusOk : prim::StatusBadArgument);
         if (!t.convex) {
             EXPECT_TRUE(ref::sameBytes(dst, before));
@@ -178,10 +179,14 @@ TEST(WarpTransforms, QuadranglesOfTiltAndShear) {
         Q expected;
     };
     const Case cases[] = {
-        {lvx::PerspectiveQuad, 640, 480, true, 45, Q{{{160, 60}, {479, 0}, {479, 479}, {160, 419}}}},
-        {lvx::PerspectiveQuad, 640, 480, true, -45, Q{{{160, 0}, {479, 60}, {479, 419}, {160, 479}}}},
-        {lvx::PerspectiveQuad, 640, 480, false, 45, Q{{{80, 120}, {559, 120}, {639, 359}, {0, 359}}}},
-        {lvx::PerspectiveQuad, 640, 480, false, -45, Q{{{0, 120}, {639, 120}, {559, 359}, {80, 359}}}},
+        {lvx::PerspectiveQuad, 640, 480, true, 45,
+         Q{{{160, 60}, {479, 0}, {479, 479}, {160, 419}}}},
+        {lvx::PerspectiveQuad, 640, 480, true, -45,
+         Q{{{160, 0}, {479, 60}, {479, 419}, {160, 479}}}},
+        {lvx::PerspectiveQuad, 640, 480, false, 45,
+         Q{{{80, 120}, {559, 120}, {639, 359}, {0, 359}}}},
+        {lvx::PerspectiveQuad, 640, 480, false, -45,
+         Q{{{0, 120}, {639, 120}, {559, 359}, {80, 359}}}},
         {lvx::SkewQuad, 640, 480, true, 45, Q{{{160, 120}, {479, 0}, {479, 359}, {160, 479}}}},
         {lvx::SkewQuad, 640, 480, true, -45, Q{{{160, 0}, {479, 120}, {479, 479}, {160, 359}}}},
         {lvx::SkewQuad, 640, 480, false, 45, Q{{{160, 120}, {639, 120}, {479, 359}, {0, 359}}}},
@@ -193,9 +198,9 @@ TEST(WarpTransforms, QuadranglesOfTiltAndShear) {
     for (const Case& t : cases) {
         SCOPED_TRACE(testing::Message() << t.w << "x" << t.h << " " << t.vertical << " " << t.a);
         const Q q = QuadOf(t.f, t.w, t.h, t.vertical, t.a);
-        EXPECT_TRUE(Same(q, t.expected)) << q.c[0][0] << "," << q.c[0][1] << " " << q.c[1][0]
-                                         << "," << q.c[1][1] << " " << q.c[2][0] << ","
-                                         << q.c[2][1] << " " << q.c[3][0] << "," << q.c[3][1];
+        EXPECT_TRUE(Same(q, t.expected))
+            << q.c[0][0] << "," << q.c[0][1] << " " << q.c[1][0] << "," << q.c[1][1] << " "
+            << q.c[2][0] << "," << q.c[2][1] << " " << q.c[3][0] << "," << q.c[3][1];
     }
 }
 

@@ -145,8 +145,9 @@ TEST_F(TransformTest, FlipQuarterWayAndWithMask) {
     out = Read();
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 8; ++x)
-            EXPECT_TRUE(x == 4 && y == 0 ? IsBack(out.memPixel(x, y))
-                                         : IsColour(out.memPixel(x, y), uint8_t(x), uint8_t(y), 200));
+            EXPECT_TRUE(x == 4 && y == 0
+                            ? IsBack(out.memPixel(x, y))
+                            : IsColour(out.memPixel(x, y), uint8_t(x), uint8_t(y), 200));
     // Full flip with the mask: the mirror place of the masked pixel shows BackColor.
     Load(src);
     EXPECT_EQ(control->TransformFlip(1.0, VARIANT_FALSE), S_OK);
@@ -226,7 +227,8 @@ TEST_F(TransformTest, HalfTurnIsTheExactPointMirror) {
     struct Case {
         double c, angle;
     };
-    for (Case t : {Case{1, 180}, Case{1, -180}, Case{0.5, 360}, Case{1, 179.9995}, Case{0.5, kInf}}) {
+    for (Case t :
+         {Case{1, 180}, Case{1, -180}, Case{0.5, 360}, Case{1, 179.9995}, Case{0.5, kInf}}) {
         Load(src);
         EXPECT_EQ(control->TransformRotate(t.c, t.angle), S_OK);
         Frame out = Read();
@@ -248,7 +250,8 @@ TEST_F(TransformTest, QuarterTurnShowsPictureBlackMarginAndBackColour) {
     Frame out = Read();
     // Middle memory row: BackColor out to column 79, black 80..~139, picture ~140..499.
     for (int x : {0, 40, 79, 560, 639}) EXPECT_TRUE(IsBack(out.memPixel(x, 240))) << x;
-    for (int x : {81, 110, 135, 505, 558}) EXPECT_TRUE(IsColour(out.memPixel(x, 240), 0, 0, 0)) << x;
+    for (int x : {81, 110, 135, 505, 558})
+        EXPECT_TRUE(IsColour(out.memPixel(x, 240), 0, 0, 0)) << x;
     for (int x : {145, 320, 495}) EXPECT_TRUE(IsColour(out.memPixel(x, 240), 50, 100, 200)) << x;
     EXPECT_TRUE(SameAlpha(out, src));
 
@@ -306,6 +309,12 @@ TEST_F(TransformTest, ZoomOutAndIn) {
         for (int x = 0; x < 64; ++x) ASSERT_TRUE(IsColour(out.memPixel(x, y), 1, 2, 3));
 }
 
+// A zoom argument near `v`, held to the range of long (a NaN gives 0).
+long ZoomOf(double v) {
+    if (!(v == v)) return 0;
+    return v > 1e9 ? 1000000000L : v < -1e9 ? -1000000000L : static_cast<long>(v);
+}
+
 TEST_F(TransformTest, TwoByTwoFramesAndExtremeArguments) {
     const Frame src = Noise(2, 2, 9);
     const double values[] = {-kInf, -1e300, -90.0, 0.3, 45.0, 89.99, 1e300, kInf, kNaN};
@@ -317,7 +326,7 @@ TEST_F(TransformTest, TwoByTwoFramesAndExtremeArguments) {
                              : op == 1 ? control->TransformPerspective(c, VARIANT_TRUE, v)
                              : op == 2 ? control->TransformSkew(c, VARIANT_FALSE, v)
                              : op == 3 ? control->TransformRotate(c, v)
-                                       : control->TransformZoom(c, long(v == v ? v > 1e9 ? 1e9 : v < -1e9 ? -1e9 : v : 0));
+                                       : control->TransformZoom(c, ZoomOf(v));
                 EXPECT_EQ(hr, S_OK) << op << " " << c << " " << v;
                 EXPECT_TRUE(SameAlpha(Read(), src)) << op << " " << c << " " << v;
             }
