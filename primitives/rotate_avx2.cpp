@@ -73,8 +73,8 @@ void turnRunAC4(const uint8_t* src, int srcStep, Size srcSize, const TurnRun& ru
         const __m256i stepY = _mm256_mullo_epi32(iota, _mm256_set1_epi32(run.stepY));
         const __m256i minX = _mm256_set1_epi32(run.minX), maxX = _mm256_set1_epi32(run.maxX);
         const __m256i minY = _mm256_set1_epi32(run.minY), maxY = _mm256_set1_epi32(run.maxY);
-        const __m256i baseX = _mm256_set1_epi32(run.baseX << kBilinearBits);
-        const __m256i baseY = _mm256_set1_epi32(run.baseY << kBilinearBits);
+        const __m256i baseX = _mm256_set1_epi32(run.baseX * kBilinearOne);
+        const __m256i baseY = _mm256_set1_epi32(run.baseY * kBilinearOne);
         const __m256i half = _mm256_set1_epi32(1 << (kTurnBits - kBilinearBits - 1));
         const __m256i zero = _mm256_setzero_si256();
         const __m256i lastCol = _mm256_set1_epi32(srcSize.width - 1);

@@ -64,7 +64,7 @@ struct TurnRun {
 
 // The 10-bit position of a relative 16-bit one, rounded to nearest.
 inline int32_t turnPosition(int32_t base, int32_t relative) {
-    return (base << kBilinearBits) +
+    return base * kBilinearOne +
            ((relative + (1 << (kTurnBits - kBilinearBits - 1))) >> (kTurnBits - kBilinearBits));
 }
 
