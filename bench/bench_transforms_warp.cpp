@@ -80,7 +80,7 @@ void registerAll() {
     compareWarp("TransformPerspective", lvx::PerspectiveQuad, prim::WarpPerspective);
     compareWarp("TransformSkew", lvx::SkewQuad, prim::WarpAffine);
 
-    // 30 degrees: shrink onto black, turn onto BackColor.
+    // 30 degrees: shrink onto black, turn onto BackColor (ours lays it in the turn's pass).
     bench::compare(
         "TransformRotate", 0.8,
         [](int w, int h) -> bench::Call {
@@ -89,8 +89,7 @@ void registerAll() {
             auto pool = std::make_shared<prim::ScratchPool>(size_t(64) << 20);
             return [=]() mutable {
                 prim::ScratchScope scope(*pool);
-                fillBack(dst);
-                lvx::RotatePixels(src.data, dst.data, w, h, 30.0);
+                lvx::RotatePixels(src.data, dst.data, w, h, 30.0, kBack);
                 benchmark::DoNotOptimize(dst.data);
             };
         },

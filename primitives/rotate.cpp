@@ -164,9 +164,13 @@ Status resizeCenterLinearOnAC4(const uint8_t* src, int srcStep, Size srcSize, ui
                         yCenter, ground);
 }
 
-Status rotateCenterLinearAC4(const uint8_t* src, int srcStep, Size srcSize, uint8_t* dst,
-                             int dstStep, Size dstSize, double angle, double xCenter,
-                             double yCenter) {
+namespace {
+
+// The centred rotation; with `ground` set, every pixel the turned picture does
+// not cover takes ground[0..2] in the same pass.
+Status rotateCenter(const uint8_t* src, int srcStep, Size srcSize, uint8_t* dst, int dstStep,
+                    Size dstSize, double angle, double xCenter, double yCenter,
+                    const uint8_t* ground) {
     if (Status s =
             firstError(checkImage(src, srcStep, srcSize, 4), checkImage(dst, dstStep, dstSize, 4)))
         return s;
@@ -174,6 +178,7 @@ Status rotateCenterLinearAC4(const uint8_t* src, int srcStep, Size srcSize, uint
         return StatusBadArgument;
     if (srcSize.width >= kMaxTurnSide || srcSize.height >= kMaxTurnSide) return StatusSizeError;
     const RotateKernels& k = kernels().rotate;
+    const auto fill = kernels().copy.fillRowAC4;
     const double r = angle * kRadiansPerDegree;
     const double c = cosine(r), s = sine(r);
     const double lastX = srcSize.width - 1, lastY = srcSize.height - 1;
@@ -197,21 +202,53 @@ Status rotateCenterLinearAC4(const uint8_t* src, int srcStep, Size srcSize, uint
             hi[i] = hi[i] < hi2 ? hi[i] : hi2;
             if (lo[i] <= hi[i])
                 left = lo[i] < left ? lo[i] : left, right = hi[i] > right ? hi[i] : right;
+            if (ground) {  // the columns no run reaches
+                uint8_t* d = rowAt(dst, dstStep, y0 + i);
+                if (lo[i] > hi[i]) {
+                    fill(d, dstSize.width, ground);
+                } else {
+                    if (lo[i] > 0) fill(d, lo[i], ground);
+                    if (hi[i] < dstSize.width - 1)
+                        fill(d + 4 * static_cast<ptrdiff_t>(hi[i] + 1), dstSize.width - 1 - hi[i],
+                             ground);
+                }
+            }
         }
         for (int32_t x0 = left; x0 <= right; x0 += kTurnRun) {
             const int32_t x1 = x0 + kTurnRun - 1;
             for (int32_t i = 0; i < rows; ++i) {
                 const int32_t from = lo[i] > x0 ? lo[i] : x0, to = hi[i] < x1 ? hi[i] : x1;
+                if (from > to) continue;
+                uint8_t* d = rowAt(dst, dstStep, y0 + i) + 4 * static_cast<ptrdiff_t>(from);
                 TurnRun run;
-                if (from <= to && startRun(c, u0[i], s, v0[i], from, srcSize, &run)) {
+                if (startRun(c, u0[i], s, v0[i], from, srcSize, &run)) {
                     run.count = to - from + 1;
-                    k.turnRunAC4(src, srcStep, srcSize, run,
-                                 rowAt(dst, dstStep, y0 + i) + 4 * static_cast<ptrdiff_t>(from));
+                    run.ground = ground;
+                    k.turnRunAC4(src, srcStep, srcSize, run, d);
+                } else if (ground) {
+                    fill(d, to - from + 1, ground);
                 }
             }
         }
     }
     return StatusOk;
+}
+
+}  // namespace
+
+Status rotateCenterLinearAC4(const uint8_t* src, int srcStep, Size srcSize, uint8_t* dst,
+                             int dstStep, Size dstSize, double angle, double xCenter,
+                             double yCenter) {
+    return rotateCenter(src, srcStep, srcSize, dst, dstStep, dstSize, angle, xCenter, yCenter,
+                        nullptr);
+}
+
+Status rotateCenterLinearOnAC4(const uint8_t* src, int srcStep, Size srcSize, uint8_t* dst,
+                               int dstStep, Size dstSize, double angle, double xCenter,
+                               double yCenter, const uint8_t ground[3]) {
+    if (ground == nullptr) return StatusNullPointer;
+    return rotateCenter(src, srcStep, srcSize, dst, dstStep, dstSize, angle, xCenter, yCenter,
+                        ground);
 }
 
 }  // namespace prim

@@ -50,5 +50,10 @@ Status resizeCenterLinearOnAC4(const uint8_t* src, int srcStep, Size srcSize, ui
 Status rotateCenterLinearAC4(const uint8_t* src, int srcStep, Size srcSize, uint8_t* dst,
                              int dstStep, Size dstSize, double angle, double xCenter,
                              double yCenter);
+// As rotateCenterLinearAC4, and every destination pixel it leaves alone takes
+// ground[0..2] instead.
+Status rotateCenterLinearOnAC4(const uint8_t* src, int srcStep, Size srcSize, uint8_t* dst,
+                               int dstStep, Size dstSize, double angle, double xCenter,
+                               double yCenter, const uint8_t ground[3]);
 
 }  // namespace prim

@@ -83,8 +83,14 @@ void turnRunAC4(const uint8_t* src, int srcStep, Size srcSize, const TurnRun& ru
         const __m256i highY = _mm256_set1_epi32((srcSize.height - 1) << kBilinearBits);
         const __m256i step = _mm256_set1_epi32(srcStep);
         const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+        // Without a ground only the inside lanes take a colour.
+        const __m256i groundColour =
+            run.ground ? _mm256_set1_epi32(run.ground[0] | run.ground[1] << 8 | run.ground[2] << 16)
+                       : zero;
+        const __m256i colourBytes = _mm256_set1_epi32(0x00FFFFFF);
         alignas(32) int32_t offsets[8];
         for (; i + 8 <= run.count; i += 8) {
+            uint8_t* d = dst + 4 * static_cast<ptrdiff_t>(i);
             const __m256i rx =
                 _mm256_add_epi32(_mm256_set1_epi32(run.fracX + i * run.stepX), stepX);
             const __m256i ry =
@@ -92,7 +98,15 @@ void turnRunAC4(const uint8_t* src, int srcStep, Size srcSize, const TurnRun& ru
             const __m256i outside = _mm256_or_si256(
                 _mm256_or_si256(_mm256_cmpgt_epi32(minX, rx), _mm256_cmpgt_epi32(rx, maxX)),
                 _mm256_or_si256(_mm256_cmpgt_epi32(minY, ry), _mm256_cmpgt_epi32(ry, maxY)));
-            if (_mm256_movemask_epi8(outside) == -1) continue;
+            if (_mm256_movemask_epi8(outside) == -1) {
+                if (run.ground) {
+                    const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+                    _mm256_storeu_si256(
+                        reinterpret_cast<__m256i*>(d),
+                        _mm256_or_si256(_mm256_andnot_si256(colourBytes, old), groundColour));
+                }
+                continue;
+            }
             // Positions, held inside the source for the lanes that are not.
             __m256i px = _mm256_add_epi32(
                 baseX, _mm256_srai_epi32(_mm256_add_epi32(rx, half), kTurnBits - kBilinearBits));
@@ -119,10 +133,13 @@ void turnRunAC4(const uint8_t* src, int srcStep, Size srcSize, const TurnRun& ru
             // p0 p2 p4 p6 | p1 p3 p5 p7, then put in order.
             const __m256i bytes = _mm256_packus_epi16(_mm256_packus_epi32(part[0], part[1]),
                                                       _mm256_packus_epi32(part[2], part[3]));
-            const __m256i fresh = _mm256_permutevar8x32_epi32(bytes, order);
-            uint8_t* d = dst + 4 * static_cast<ptrdiff_t>(i);
+            __m256i fresh = _mm256_permutevar8x32_epi32(bytes, order);
             const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
-            const __m256i colour = _mm256_andnot_si256(outside, _mm256_set1_epi32(0x00FFFFFF));
+            __m256i colour = _mm256_andnot_si256(outside, colourBytes);
+            if (run.ground) {
+                fresh = _mm256_blendv_epi8(fresh, groundColour, outside);
+                colour = colourBytes;
+            }
             _mm256_storeu_si256(
                 reinterpret_cast<__m256i*>(d),
                 _mm256_or_si256(_mm256_andnot_si256(colour, old), _mm256_and_si256(colour, fresh)));

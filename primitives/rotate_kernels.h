@@ -49,7 +49,8 @@ inline void bilinearRows(const int32_t* top, const int32_t* bottom, int32_t w, u
 // A run of at most kTurnRun destination pixels of one rotated row. Its
 // source points are fixed point with 16 fraction bits, relative to the
 // source pixel (baseX, baseY): pixel i maps to (fracX + i * stepX,
-// fracY + i * stepY), and it is inside when both lie within min..max.
+// fracY + i * stepY), and it is inside when both lie within min..max. With
+// `ground` set, pixels that are not inside take ground[0..2].
 constexpr int kTurnBits = 16;
 constexpr int32_t kTurnRun = 128;
 // Sources of the rotation are narrower and lower than this.
@@ -60,6 +61,7 @@ struct TurnRun {
     int32_t stepX, stepY;
     int32_t minX, maxX, minY, maxY;
     int32_t count;
+    const uint8_t* ground;
 };
 
 // The 10-bit position of a relative 16-bit one, rounded to nearest.
@@ -72,7 +74,10 @@ inline int32_t turnPosition(int32_t base, int32_t relative) {
 inline void bilinearTurnPixel(const uint8_t* src, int srcStep, Size srcSize, const TurnRun& run,
                               int32_t i, uint8_t* d) {
     const int32_t rx = run.fracX + i * run.stepX, ry = run.fracY + i * run.stepY;
-    if (rx < run.minX || rx > run.maxX || ry < run.minY || ry > run.maxY) return;
+    if (rx < run.minX || rx > run.maxX || ry < run.minY || ry > run.maxY) {
+        if (run.ground) std::memcpy(d, run.ground, 3);
+        return;
+    }
     const int32_t px = turnPosition(run.baseX, rx), py = turnPosition(run.baseY, ry);
     const int32_t lower = py >> kBilinearBits;
     const uint8_t* r0 = rowAt(src, srcStep, lower);

@@ -28,7 +28,8 @@ double RotateShrinkFactor(int32_t w, int32_t h, double a) {
     return larger > 0.0 ? 1.0 / larger : 1.0;
 }
 
-bool RotatePixels(const uint8_t* snapshot, uint8_t* pixels, int32_t w, int32_t h, double a) {
+bool RotatePixels(const uint8_t* snapshot, uint8_t* pixels, int32_t w, int32_t h, double a,
+                  const uint8_t back[3]) {
     const prim::Size size{w, h};
     const int step = 4 * w;
     prim::Scratch<uint8_t> ground(static_cast<uint64_t>(step) * static_cast<uint64_t>(h));
@@ -38,7 +39,7 @@ bool RotatePixels(const uint8_t* snapshot, uint8_t* pixels, int32_t w, int32_t h
     const double xc = w * 0.5, yc = h * 0.5;
     prim::resizeCenterLinearOnAC4(snapshot, step, size, ground.get(), step, size, f, f, xc, yc,
                                   black);
-    prim::rotateCenterLinearAC4(ground.get(), step, size, pixels, step, size, a, xc, yc);
+    prim::rotateCenterLinearOnAC4(ground.get(), step, size, pixels, step, size, a, xc, yc, back);
     return true;
 }
 

@@ -16,9 +16,10 @@ double RotateShrinkFactor(int32_t w, int32_t h, double a);
 // Shrinks `snapshot` (w x h, rows 4w bytes apart) by RotateShrinkFactor onto
 // a black ground the size of the frame and turns that by `a` degrees about
 // (w / 2, h / 2) into `pixels`, bilinear; pixels the turned ground does not
-// cover keep their colour. Colour bytes only. False, with nothing written,
+// cover take back[0..2]. Colour bytes only. False, with nothing written,
 // when the intermediate image cannot be had.
-bool RotatePixels(const uint8_t* snapshot, uint8_t* pixels, int32_t w, int32_t h, double a);
+bool RotatePixels(const uint8_t* snapshot, uint8_t* pixels, int32_t w, int32_t h, double a,
+                  const uint8_t back[3]);
 
 // The zoom factor for Zoom -100..100 (not 0) and completeness c.
 double ZoomFactor(int32_t w, int32_t h, int32_t zoom, double c);

@@ -20,9 +20,13 @@ HRESULT STDMETHODCALLTYPE CLumivex::TransformRotate(double Completeness, double 
     }
     const uint8_t* snapshot = SaveFrameCopy();
     if (snapshot == nullptr) return S_OK;
-    FillWithBackColor(FramePixels);
-    // Without the intermediate image the frame stays all BackColor.
-    lvx::RotatePixels(snapshot, FramePixels, FrameWidth, FrameHeight, a);
+    // The turn lays BackColor around the picture in its own pass; without the
+    // intermediate image the frame is all BackColor.
+    const uint32_t color = static_cast<uint32_t>(BackColor);
+    const uint8_t back[3] = {static_cast<uint8_t>(color >> 16), static_cast<uint8_t>(color >> 8),
+                             static_cast<uint8_t>(color)};
+    if (!lvx::RotatePixels(snapshot, FramePixels, FrameWidth, FrameHeight, a, back))
+        FillWithBackColor(FramePixels);
     FreeFrameCopy();
     return S_OK;
 }

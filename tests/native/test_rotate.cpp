@@ -200,6 +200,26 @@ TEST(ResizeCenter, OnGroundEqualsFillThenResize) {
     });
 }
 
+TEST(RotateCenter, OnGroundEqualsFillThenRotate) {
+    const uint8_t ground[3] = {200, 1, 77};
+    ref::onEveryPath([&] {
+        for (double a : {0.0, 30.0, -90.0, 133.0})
+            for (int w : {9, 300, 701}) {
+                SCOPED_TRACE(testing::Message() << a << " " << w);
+                const Image src(w, 41, 4, 0, 40);
+                Image one(w, 41, 4, 0, 41), two = one;
+                prim::fillAC4(ground, two.data(), two.step, two.size());
+                ASSERT_EQ(
+                    prim::rotateCenterLinearOnAC4(src.data(), src.step, src.size(), one.data(),
+                                                  one.step, one.size(), a, w * 0.5, 20.5, ground),
+                    prim::StatusOk);
+                prim::rotateCenterLinearAC4(src.data(), src.step, src.size(), two.data(), two.step,
+                                            two.size(), a, w * 0.5, 20.5);
+                EXPECT_TRUE(ref::sameBytes(one, two));
+            }
+    });
+}
+
 TEST(RotateAndResize, RefuseNonFiniteArguments) {
     const Image src(4, 4, 4, 0, 11);
     Image dst(4, 4, 4, 0, 12);
