@@ -49,10 +49,11 @@ double ZoomFactor(int32_t w, int32_t h, int32_t zoom, double c) {
     return (std::pow(z, 2.0) * (w < h ? w : h)) * 0.5 + 1.0;
 }
 
-void ZoomPixels(const uint8_t* snapshot, uint8_t* pixels, int32_t w, int32_t h, double factor) {
+void ZoomPixels(const uint8_t* snapshot, uint8_t* pixels, int32_t w, int32_t h, double factor,
+                const uint8_t back[3]) {
     const prim::Size size{w, h};
-    prim::resizeCenterLinearAC4(snapshot, 4 * w, size, pixels, 4 * w, size, factor, factor, w * 0.5,
-                                h * 0.5);
+    prim::resizeCenterLinearOnAC4(snapshot, 4 * w, size, pixels, 4 * w, size, factor, factor,
+                                  w * 0.5, h * 0.5, back);
 }
 
 }  // namespace lvx

@@ -25,7 +25,8 @@ bool RotatePixels(const uint8_t* snapshot, uint8_t* pixels, int32_t w, int32_t h
 double ZoomFactor(int32_t w, int32_t h, int32_t zoom, double c);
 
 // `snapshot` scaled by `factor` about (w / 2, h / 2) into `pixels`, bilinear;
-// pixels outside the scaled picture keep their colour. Colour bytes only.
-void ZoomPixels(const uint8_t* snapshot, uint8_t* pixels, int32_t w, int32_t h, double factor);
+// pixels outside the scaled picture take back[0..2]. Colour bytes only.
+void ZoomPixels(const uint8_t* snapshot, uint8_t* pixels, int32_t w, int32_t h, double factor,
+                const uint8_t back[3]);
 
 }  // namespace lvx

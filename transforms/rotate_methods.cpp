@@ -8,6 +8,20 @@
 #include "primitives/mirror.h"
 #include "transforms/rotate.h"
 
+namespace {
+
+// BackColor's blue, green and red bytes, as FillWithBackColor lays them.
+struct BackBytes {
+    explicit BackBytes(long color)
+        : bytes{static_cast<uint8_t>(static_cast<uint32_t>(color) >> 16),
+                static_cast<uint8_t>(static_cast<uint32_t>(color) >> 8),
+                static_cast<uint8_t>(color)} {}
+    operator const uint8_t*() const { return bytes; }
+    uint8_t bytes[3];
+};
+
+}  // namespace
+
 HRESULT STDMETHODCALLTYPE CLumivex::TransformRotate(double Completeness, double Angle) {
     if (!HasUsableFrame()) return S_FALSE;
     if (!(Angle == Angle)) return S_OK;  // no direction to turn to
@@ -22,10 +36,7 @@ HRESULT STDMETHODCALLTYPE CLumivex::TransformRotate(double Completeness, double 
     if (snapshot == nullptr) return S_OK;
     // The turn lays BackColor around the picture in its own pass; without the
     // intermediate image the frame is all BackColor.
-    const uint32_t color = static_cast<uint32_t>(BackColor);
-    const uint8_t back[3] = {static_cast<uint8_t>(color >> 16), static_cast<uint8_t>(color >> 8),
-                             static_cast<uint8_t>(color)};
-    if (!lvx::RotatePixels(snapshot, FramePixels, FrameWidth, FrameHeight, a, back))
+    if (!lvx::RotatePixels(snapshot, FramePixels, FrameWidth, FrameHeight, a, BackBytes(BackColor)))
         FillWithBackColor(FramePixels);
     FreeFrameCopy();
     return S_OK;
@@ -39,8 +50,8 @@ HRESULT STDMETHODCALLTYPE CLumivex::TransformZoom(double Completeness, long Zoom
     const double factor = lvx::ZoomFactor(FrameWidth, FrameHeight, zoom, c);
     const uint8_t* snapshot = SaveFrameCopy();
     if (snapshot == nullptr) return S_OK;
-    FillWithBackColor(FramePixels);
-    lvx::ZoomPixels(snapshot, FramePixels, FrameWidth, FrameHeight, factor);
+    // BackColor around the scaled picture, laid in the same pass.
+    lvx::ZoomPixels(snapshot, FramePixels, FrameWidth, FrameHeight, factor, BackBytes(BackColor));
     FreeFrameCopy();
     return S_OK;
 }
