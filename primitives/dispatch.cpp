@@ -20,6 +20,7 @@ Kernels build(CodePath path) {
     k.noise = noiseKernels(path);
     k.remap = remapKernels(path);
     k.resize = resizeKernels(path);
+    k.rotate = rotateKernels(path);
     k.stats = statsKernels(path);
     k.convert = convertKernels(path);
     return k;

@@ -21,6 +21,7 @@
 #include "primitives/rank_kernels.h"
 #include "primitives/remap_kernels.h"
 #include "primitives/resize_kernels.h"
+#include "primitives/rotate_kernels.h"
 #include "primitives/stats_kernels.h"
 
 namespace prim {
@@ -40,6 +41,7 @@ struct Kernels {
     NoiseKernels noise;
     RemapKernels remap;
     ResizeKernels resize;
+    RotateKernels rotate;
     StatsKernels stats;
     ConvertKernels convert;
 };
