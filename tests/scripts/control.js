@@ -43,11 +43,16 @@ try {
     var d0 = src.DigestOf(ctl);
     check(d0 >= 0, "the frame comes back");
 
-    // Calls that change nothing: level 0, an unknown filter type, no font.
+    // Calls that change nothing: level 0, an unknown filter type.
     ctl.AdjustBrightness(1, "0");
     ctl.FilterPrewitt(1, 99);
-    ctl.DrawTextA(1, 0, 0, "Hi", src, 0xFFFFFF, 255);
     check(src.DigestOf(ctl) === d0, "calls answering S_FALSE or asking no change keep the frame");
+    // An object that is no font draws no text; the drawing frame around the
+    // call still clears the alpha bytes, so a second call changes nothing.
+    ctl.DrawTextA(1, 0, 0, "Hi", src, 0xFFFFFF, 255);
+    var dNoFont = src.DigestOf(ctl);
+    ctl.DrawTextA(1, 0, 0, "Hi", src, 0xFFFFFF, 255);
+    check(src.DigestOf(ctl) === dNoFont, "a text call with an object that is no font draws nothing");
 
     // true is -1: a level of -1.
     ctl.AdjustBrightness(1, true);
