@@ -168,7 +168,7 @@ private:
     int32_t FrameHeight;
     int32_t FrameByteSize;
     uint8_t* FramePixels;
-    lvx::ByteBuffer FrameSnapshot;
+    prim::Scratch<uint8_t> FrameSnapshot;
     lvx::FrameBitmapOwner FrameBitmap;
     long BackColor;
     prim::Size RoiSize;
@@ -180,7 +180,4 @@ private:
     int32_t CellHeight;
     lvx::GdiplusSession GdiplusToken;
     lvx::GdiplusInputBlock GdiplusInput;
-
-    // Scratch blocks of the operations, kept between calls (not in the model).
-    prim::ScratchPool ScratchMemory;
 };
