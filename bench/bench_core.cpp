@@ -86,14 +86,16 @@ bench::Call addWeightedReference(int w, int h) {
     };
 }
 
-bench::Prepare replicateOurs(int border) {
-    return [border](int w, int h) -> bench::Call {
+using Replicate = prim::Status (*)(const uint8_t*, int, prim::Size, uint8_t*, int, prim::Size, int, int);
+
+bench::Prepare replicateOurs(Replicate copy, int border) {
+    return [copy, border](int w, int h) -> bench::Call {
         FramePtr src = std::make_shared<Frame>(w, h, 9);
         FramePtr dst = std::make_shared<Frame>(w + 2 * border, h + 2 * border, 10);
-        return [src, dst, w, h, border] {
+        return [copy, src, dst, w, h, border] {
             const int dstStep = 4 * (w + 2 * border);
-            prim::copyReplicateBorderAC4(src->data(), 4 * w, prim::Size{w, h}, dst->data(), dstStep,
-                                         prim::Size{w + 2 * border, h + 2 * border}, border, border);
+            copy(src->data(), 4 * w, prim::Size{w, h}, dst->data(), dstStep,
+                 prim::Size{w + 2 * border, h + 2 * border}, border, border);
             benchmark::ClobberMemory();
         };
     };
@@ -116,8 +118,16 @@ const bench::Registration registration([] {
     bench::compare("fill_ac4", 1.5, fillOurs, memcpyFrame);
     bench::compare("fill_ac4_vs_setTo", 1.0, fillOurs, setToReference);
     bench::compare("compose_over", 0.8, overOurs, addWeightedReference);
-    bench::compare("replicate_border", 0.8, replicateOurs(1), replicateReference(1));
-    bench::compare("replicate_border_16", 0.8, replicateOurs(16), replicateReference(16));
+    // AC4 keeps the destination's byte 3, so it reads every destination row
+    // as well; C4 writes all four bytes as copyMakeBorder does.
+    bench::compare("replicate_border", 0.8, replicateOurs(prim::copyReplicateBorderAC4, 1),
+                   replicateReference(1));
+    bench::compare("replicate_border_16", 0.8, replicateOurs(prim::copyReplicateBorderAC4, 16),
+                   replicateReference(16));
+    bench::compare("replicate_border_c4", 1.0, replicateOurs(prim::copyReplicateBorderC4, 1),
+                   replicateReference(1));
+    bench::compare("replicate_border_c4_16", 1.0, replicateOurs(prim::copyReplicateBorderC4, 16),
+                   replicateReference(16));
 });
 
 }  // namespace
