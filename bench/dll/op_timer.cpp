@@ -1,8 +1,10 @@
 // Times the operations of timed_ops.h on 800 x 600 and 1920 x 1080 frames:
 // in the Windows build through the control's methods, natively as the plain
-// workers. Prints one line "time <op> <w>x<h> <ns per call>" each, the median
-// over slices of a few milliseconds.
+// workers with a scratch pool like the control's. Prints one line
+// "time <op> <w>x<h> <ns per call>" each, the median over slices of a few
+// milliseconds.
 //   op_timer [--filter=REGEX] [--seconds=S]   (S per operation and size, 0.4 by default)
+//   op_timer --list                           (the operations' names, one a line)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -15,6 +17,7 @@
 
 #include "bench/dll/timed_ops.h"
 #include "primitives/dispatch.h"
+#include "primitives/scratch.h"
 
 #ifdef _WIN32
 #include "core/owners.h"
@@ -75,6 +78,10 @@ int main(int argc, char** argv) {
         const std::string a = argv[i];
         if (a.rfind("--filter=", 0) == 0) filter = std::regex(a.substr(9));
         else if (a.rfind("--seconds=", 0) == 0) seconds = std::atof(a.c_str() + 10);
+        else if (a == "--list") {
+            for (const bench_dll::TimedOp& op : bench_dll::kTimedOps) std::printf("%s\n", op.name);
+            return 0;
+        }
     }
 #ifdef _WIN32
     CoInitialize(nullptr);
@@ -93,6 +100,10 @@ int main(int argc, char** argv) {
             const double ns = medianNs([&] { op.method(control); }, seconds);
             control->Release();
 #else
+            // Scratch kept between calls as the control keeps it, so that
+            // neither side's figure depends on what the C heap gives back.
+            prim::ScratchPool pool(4 * frame.size());
+            prim::ScratchScope scope(pool);
             const double ns = medianNs([&] { op.worker(frame.data(), w, h); }, seconds);
 #endif
             std::printf("time %s %dx%d %.0f\n", op.name, w, h, ns);
