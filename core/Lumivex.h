@@ -192,7 +192,7 @@ private:
     int32_t FrameHeight;
     int32_t FrameByteSize;
     uint8_t* FramePixels;
-    lvx::ByteBuffer FrameSnapshot;
+    prim::Scratch<uint8_t> FrameSnapshot;
     lvx::FrameBitmapOwner FrameBitmap;
     long BackColor;
     prim::Size RoiSize;
@@ -204,9 +204,6 @@ private:
     int32_t CellHeight;
     lvx::GdiplusSession GdiplusToken;
     lvx::GdiplusInputBlock GdiplusInput;
-
-    // Scratch blocks of the operations, kept between calls (not in the model).
-    prim::ScratchPool ScratchMemory;
 
     // COM identity (not in the model): the outer object of an aggregated
     // control, and the module lock every living control holds.
