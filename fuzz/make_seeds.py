@@ -8,7 +8,7 @@ import random
 here = os.path.dirname(os.path.abspath(__file__))
 # Operations per harness (the first byte of an input picks one).
 families = {"adjust": 14, "effects": 10, "filters": 10, "rank": 3, "primitives": 13,
-            "drawing": 7, "transforms": 3}
+            "drawing": 7, "transforms": 3, "geometry": 8}
 
 def u32(v):
     return bytes([(v >> 24) & 255, (v >> 16) & 255, (v >> 8) & 255, v & 255])

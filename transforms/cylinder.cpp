@@ -10,7 +10,7 @@ namespace {
 
 class CylinderLens final : public LensMaps {
 public:
-    CylinderLens(int32_t w, int64_t centre, int32_t re, bool horizontal, const float* table)
+    CylinderLens(int32_t w, int64_t centre, int32_t re, bool horizontal, const PowerTable& table)
         : w_(w), centre_(centre), re_(re), horizontal_(horizontal), table_(table) {}
 
     void rows(int32_t first, int32_t count, float* xs, float* ys) const override {
@@ -53,14 +53,15 @@ private:
     int64_t centre_;
     int32_t re_;
     bool horizontal_;
-    const float* table_;
+    const PowerTable& table_;
 };
 
 }  // namespace
 
 void CylinderMaps(int32_t w, int32_t h, int64_t centre, int32_t re, bool horizontal,
                   const float* table, float* xs, float* ys) {
-    WholeMaps(w, h, CylinderLens(w, centre, re, horizontal, table), xs, ys);
+    const PowerTable entries(table);
+    WholeMaps(w, h, CylinderLens(w, centre, re, horizontal, entries), xs, ys);
 }
 
 int32_t ApplyCylinder(uint8_t* pixels, int32_t w, int32_t h, double c, int32_t centre,
@@ -70,13 +71,12 @@ int32_t ApplyCylinder(uint8_t* pixels, int32_t w, int32_t h, double c, int32_t c
     // Re = trunc(max(Radius C, 1)), also 1 for a NaN product.
     const double reach = radius * c;
     const int32_t re = reach >= 1.0 ? TruncToInt(reach) : 1;
-    prim::Scratch<float> table(static_cast<uint64_t>(re));
+    const PowerTable table(re, degree, int64_t{w} * h);
     if (!s || !table) return 0;
-    FillPowerTable(table.get(), re, degree);
     const bool horizontal = type == 0;
     // A horizontal band's centre counts picture rows from the top.
     const int64_t line = horizontal ? int64_t{h} - 1 - centre : int64_t{centre};
-    RemapOntoFrame(pixels, w, h, s, fillColour, CylinderLens(w, line, re, horizontal, table.get()));
+    RemapOntoFrame(pixels, w, h, s, fillColour, CylinderLens(w, line, re, horizontal, table));
     return 1;
 }
 

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "primitives/scratch.h"
+
 namespace lvx {
 
 // sin and cos of i half-degrees (i = 0..719), as floats; filled once per
@@ -22,6 +24,28 @@ double LensPower(double x, double y);
 
 // Entry 0 is 0, entry i (1..m-1) is (i / m) to the power `degree`.
 void FillPowerTable(float* table, int64_t m, double degree);
+
+// The entries of FillPowerTable's table of m entries: held as a table while
+// m is of the frame's order, each computed when it is asked for beyond (the
+// same bits), so that radii far past the frame cost neither memory nor time.
+class PowerTable {
+public:
+    PowerTable(int64_t m, double degree, int64_t framePixels);
+    // The entries of a table filled already.
+    explicit PowerTable(const float* table) : entries_(table) {}
+    // False when the table could not be had.
+    explicit operator bool() const { return ok_; }
+    float operator[](int64_t i) const {
+        if (entries_) return entries_[i];
+        return i == 0 ? 0.0f : static_cast<float>(LensPower(static_cast<double>(i) / m_, degree_));
+    }
+
+private:
+    prim::Scratch<float> owned_;
+    const float* entries_ = nullptr;
+    double m_ = 1.0, degree_ = 0.0;
+    bool ok_ = true;
+};
 
 // The twirl of angle A = float(c * angle) degrees at the centre (trunc(w/2),
 // trunc(h/2)), falling off as (1 - r)^degree towards the farthest corner

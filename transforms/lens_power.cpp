@@ -233,4 +233,13 @@ void FillPowerTable(float* table, int64_t m, double degree) {
         table[i] = static_cast<float>(power(static_cast<double>(i) / dm));
 }
 
+PowerTable::PowerTable(int64_t m, double degree, int64_t framePixels)
+    : m_(static_cast<double>(m)), degree_(degree) {
+    if (m > 2 * framePixels + 4096) return;
+    ok_ = owned_.allocate(static_cast<uint64_t>(m));
+    if (!ok_) return;
+    FillPowerTable(owned_.get(), m, degree);
+    entries_ = owned_.get();
+}
+
 }  // namespace lvx

@@ -12,7 +12,7 @@ namespace {
 class SphereLens final : public LensMaps {
 public:
     // `scale` has room for w entries.
-    SphereLens(int32_t w, int64_t cx, int64_t cy, int32_t rx, int32_t ry, const float* table,
+    SphereLens(int32_t w, int64_t cx, int64_t cy, int32_t rx, int32_t ry, const PowerTable& table,
                float* scale)
         : w_(w), cx_(cx), cy_(cy), rx_(rx), ry_(ry), table_(table), scale_(scale) {
         const float frx = static_cast<float>(rx), fry = static_cast<float>(ry);
@@ -70,7 +70,7 @@ private:
     int32_t w_;
     int64_t cx_, cy_;
     int32_t rx_, ry_;
-    const float* table_;
+    const PowerTable& table_;
     float* scale_;
     double rx2_, ry2_;
     int64_t last_, lo_, hi_, reach_, nearest_;
@@ -81,7 +81,8 @@ private:
 void SphereMaps(int32_t w, int32_t h, int64_t cx, int64_t cy, int32_t rx, int32_t ry,
                 const float* table, float* xs, float* ys) {
     prim::Scratch<float> scale{uint64_t(w)};
-    if (scale) WholeMaps(w, h, SphereLens(w, cx, cy, rx, ry, table, scale.get()), xs, ys);
+    const PowerTable entries(table);
+    if (scale) WholeMaps(w, h, SphereLens(w, cx, cy, rx, ry, entries, scale.get()), xs, ys);
 }
 
 int32_t ApplySphere(uint8_t* pixels, int32_t w, int32_t h, double c, int64_t cx, int64_t cy,
@@ -92,11 +93,10 @@ int32_t ApplySphere(uint8_t* pixels, int32_t w, int32_t h, double c, int64_t cx,
     const int32_t rx = TruncToInt(std::max(radiusX * c, 0.001));
     const int32_t ry = TruncToInt(std::max(radiusY * c, 0.001));
     const int64_t m = std::max<int64_t>(int64_t{rx} * ry, 1);
-    prim::Scratch<float> table(static_cast<uint64_t>(m)), scale{uint64_t(w)};
+    const PowerTable table(m, degree, int64_t{w} * h);
+    prim::Scratch<float> scale{uint64_t(w)};
     if (!s || !table || !scale) return 0;
-    FillPowerTable(table.get(), m, degree);
-    RemapOntoFrame(pixels, w, h, s, fillColour,
-                   SphereLens(w, cx, cy, rx, ry, table.get(), scale.get()));
+    RemapOntoFrame(pixels, w, h, s, fillColour, SphereLens(w, cx, cy, rx, ry, table, scale.get()));
     return 1;
 }
 

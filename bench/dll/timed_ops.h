@@ -4,11 +4,19 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
+
+
+#ifdef _WIN32
 #include "adjust/brightness.h"
 #include "adjust/grayscale.h"
 #include "adjust/hue.h"
 #include "adjust/level_tables.h"
+#include "core/Lumivex.h"
+#include "drawing/border.h"
+#include "drawing/pattern.h"
+#include "drawing/rect.h"
 #include "effects/blur.h"
 #include "effects/canny_edges.h"
 #include "effects/edge_map.h"
@@ -17,9 +25,11 @@
 #include "effects/noise.h"
 #include "effects/rank.h"
 #include "effects/swap.h"
-
-#ifdef _WIN32
-#include "core/Lumivex.h"
+#include "primitives/copy.h"
+#include "primitives/scratch.h"
+#include "transforms/lens.h"
+#include "transforms/rotate.h"
+#include "transforms/warp.h"
 #define LUMIVEX_METHOD(call) , [](CLumivex* c) { return c->call; }
 #else
 #define LUMIVEX_METHOD(call)
@@ -39,6 +49,40 @@ inline void invert(uint8_t* p, int32_t w, int32_t h) {
     lvx::LevelTable t;
     lvx::BuildInvertTable(1.0, &t);
     lvx::ApplyTablesToPixels(p, w * h, t.data(), t.data(), t.data(), false);
+}
+
+// The frame as it was, as the methods that read it while they write take it.
+struct Snapshot {
+    Snapshot(const uint8_t* p, int32_t w, int32_t h) : bytes(uint64_t{4} * w * h) {
+        if (bytes) std::memcpy(bytes.get(), p, bytes.size());
+    }
+    prim::Scratch<uint8_t> bytes;
+};
+
+const uint8_t kBack[3] = {0, 0, 0};
+
+inline void rotate(uint8_t* p, int32_t w, int32_t h) {
+    Snapshot s(p, w, h);
+    lvx::RotatePixels(s.bytes.get(), p, w, h, 30.0, kBack);
+}
+
+inline void perspective(uint8_t* p, int32_t w, int32_t h) {
+    prim::Quad quad;
+    lvx::PerspectiveQuad(w, h, false, lvx::WarpAngle(1.0, 40.0), quad);
+    Snapshot s(p, w, h);
+    prim::fillAC4(kBack, p, 4 * w, prim::Size{w, h});
+    lvx::WarpIntoQuad(s.bytes.get(), p, w, h, quad, prim::WarpPerspective);
+}
+
+inline void spiral(uint8_t* p, int32_t w, int32_t h) {
+    Snapshot s(p, w, h);
+    lvx::DrawMovPattern(p, s.bytes.get(), w, h, lvx::MovCellSize(w, 4), lvx::MovCellSize(h, 4), 0.5,
+                        3100, 0xFF, 255);
+}
+
+inline void border(uint8_t* p, int32_t w, int32_t h) {
+    Snapshot s(p, w, h);
+    lvx::DrawBorderOver(p, s.bytes.get(), w, h, 0xFF00, lvx::BorderWidth(w, h, 20, 1.0), 10300);
 }
 
 // Add a row for each new family.
@@ -71,6 +115,18 @@ const TimedOp kTimedOps[] = {
                         LUMIVEX_METHOD(FilterCanny(1.0, 50, 150))},
     {"UtilitySwapChannels", [](uint8_t* p, int32_t w, int32_t h) { lvx::ApplySwapChannels(p, w, h, 2, 0, 1); }
                                 LUMIVEX_METHOD(UtilitySwapChannels(2, 0, 1))},
+    {"TransformRotate_30", rotate LUMIVEX_METHOD(TransformRotate(1.0, 30))},
+    {"TransformPerspective_40", perspective LUMIVEX_METHOD(TransformPerspective(1.0, VARIANT_FALSE, 40))},
+    {"TransformTwirl", [](uint8_t* p, int32_t w, int32_t h) { lvx::ApplyTwirl(p, w, h, 1.0, 90, 2, 0); }
+                           LUMIVEX_METHOD(TransformTwirl(1.0, 90, 2))},
+    {"DrawRectangle",
+     [](uint8_t* p, int32_t w, int32_t h) {
+         lvx::DrawRectangleOver(p, w, h, 10, 10, w - 10, h - 10, 0xFF, lvx::OverlayOpacity(200, 0.5),
+                                lvx::RectangleFill::Solid);
+     } LUMIVEX_METHOD(DrawRectangle(0.5, 10, 10, c->frameWidth() - 10, c->frameHeight() - 10, 0xFF, 200,
+                                    VARIANT_TRUE))},
+    {"DrawMovObject_3100", spiral LUMIVEX_METHOD(DrawMovObject(0.5, 3100, 4, 0xFF, 255))},
+    {"DrawBorder_10300", border LUMIVEX_METHOD(DrawBorder(1.0, 0xFF00, 20, 10300))},
 };
 
 }  // namespace bench_dll

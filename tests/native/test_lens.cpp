@@ -177,7 +177,9 @@ TEST(Lens, WorkersEqualTheRemapOverTheWholeMaps) {
             double degree;
         };
         for (const Lens& l :
-             {Lens{48, 30, 40, 25, 1.5}, Lens{-20, 70, 60, 50, -0.7}, Lens{90, 5, 30, 90, 10.0}}) {
+             {Lens{48, 30, 40, 25, 1.5}, Lens{-20, 70, 60, 50, -0.7}, Lens{90, 5, 30, 90, 10.0},
+              // Tables far larger than the frame, whose entries are computed as needed.
+              Lens{48, 30, 200, 150, 1.5}, Lens{40, 20, 20000, 20, 2.0}}) {
             const int32_t rx = int32_t(l.rx * c), ry = int32_t(l.ry * c);
             std::vector<float> table(size_t(rx) * ry);
             lvx::FillPowerTable(table.data(), int64_t{rx} * ry, l.degree);
@@ -302,11 +304,18 @@ TEST(Sphere, NoLensChangesOnlyTheAlpha) {
     }
 }
 
-TEST(Sphere, ATableTooLargeToHaveLeavesTheFrame) {
+// Radii that no table could serve: every point of the frame lies next to the
+// centre of the lens, so every pixel shows the centre pixel, at once.
+TEST(Lens, RadiiFarPastTheFrameNeedNoTable) {
     Frame f(2, 2, 4);
     const Frame before = f;
-    EXPECT_EQ(lvx::ApplySphere(f.bytes.data(), 2, 2, 1.0, 1, 1, INT_MAX, INT_MAX, 1.0, kFill), 0);
-    EXPECT_EQ(f.bytes, before.bytes);
+    ASSERT_EQ(lvx::ApplySphere(f.bytes.data(), 2, 2, 1.0, 1, 1, INT_MAX, INT_MAX, 1.0, kFill), 1);
+    for (int i = 0; i < 4; ++i) {
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(f.bytes[4 * i + k], before.bytes[12 + k]) << i;
+        EXPECT_EQ(f.bytes[4 * i + 3], 255);
+    }
+    Frame g(2, 2, 4);
+    ASSERT_EQ(lvx::ApplyCylinder(g.bytes.data(), 2, 2, 1.0, 0, INT_MAX, 1.0, 0, kFill), 1);
 }
 
 TEST(Cylinder, BandLinesShowTheirPowerOfTheDistance) {

@@ -258,11 +258,17 @@ TEST_F(ControlTest, LensesOnATwoByTwoFrame) {
     for (size_t i = 3; i < 16; i += 4) EXPECT_EQ(Read().bytes[i], 255);
 }
 
-TEST_F(ControlTest, LensTablesTooLargeToHaveAnswerSFalseAndLeaveTheFrame) {
+// Radii whose power tables no memory could hold still run, in the time of
+// the frame: the lens computes the entries it needs.
+TEST_F(ControlTest, LensRadiiFarPastTheFrameRunAtOnce) {
     const Frame src = Noise(4, 4, 13);
+    const DWORD start = GetTickCount();
     Load(src);
-    EXPECT_EQ(control->TransformSphere(1.0, 2, 2, 0x7FFFFFFF, 0x7FFFFFFF, 1.0), S_FALSE);
-    EXPECT_EQ(Read().bytes, src.bytes);
+    EXPECT_EQ(control->TransformSphere(1.0, 2, 2, 0x7FFFFFFF, 0x7FFFFFFF, 1.0), S_OK);
+    Load(src);
+    EXPECT_EQ(control->TransformCylinder(1.0, 2, 0x7FFFFFFF, 2.0, 1), S_OK);
+    for (size_t i = 3; i < 64; i += 4) EXPECT_EQ(Read().bytes[i], 255);
+    EXPECT_LT(GetTickCount() - start, 2000u);
 }
 
 }  // namespace
