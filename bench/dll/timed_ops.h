@@ -6,14 +6,10 @@
 #include <cstdint>
 #include <cstring>
 
-
-
-#ifdef _WIN32
 #include "adjust/brightness.h"
 #include "adjust/grayscale.h"
 #include "adjust/hue.h"
 #include "adjust/level_tables.h"
-#include "core/Lumivex.h"
 #include "drawing/border.h"
 #include "drawing/pattern.h"
 #include "drawing/rect.h"
@@ -30,6 +26,9 @@
 #include "transforms/lens.h"
 #include "transforms/rotate.h"
 #include "transforms/warp.h"
+
+#ifdef _WIN32
+#include "core/Lumivex.h"
 #define LUMIVEX_METHOD(call) , [](CLumivex* c) { return c->call; }
 #else
 #define LUMIVEX_METHOD(call)
