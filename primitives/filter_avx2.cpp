@@ -45,6 +45,32 @@ void boxAddRows16(uint16_t* sums, const uint8_t* add, const uint8_t* sub, int32_
     for (; i < n; ++i) sums[i] = static_cast<uint16_t>(sums[i] + add[i] - (sub ? sub[i] : 0));
 }
 
+// Sixteen column sums of `Count` rows (any count when Count is 0).
+template <int Count>
+void columnSums16(const uint8_t* const* rows, int32_t count, uint16_t* sums, int32_t n) {
+    const int32_t c = Count > 0 ? Count : count;
+    int32_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        __m256i v = _mm256_setzero_si256();
+        for (int32_t k = 0; k < c; ++k)
+            v = _mm256_add_epi16(v, _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[k] + i))));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(sums + i), v);
+    }
+    for (; i < n; ++i) {
+        uint32_t s = 0;
+        for (int32_t k = 0; k < c; ++k) s += rows[k][i];
+        sums[i] = static_cast<uint16_t>(s);
+    }
+}
+
+void boxColumnSums16(const uint8_t* const* rows, int32_t count, uint16_t* sums, int32_t n) {
+    switch (count) {
+        case 2: return columnSums16<2>(rows, count, sums, n);
+        case 3: return columnSums16<3>(rows, count, sums, n);
+        default: return columnSums16<0>(rows, count, sums, n);
+    }
+}
+
 void boxAddRows32(uint32_t* sums, const uint8_t* add, const uint8_t* sub, int32_t n) {
     int32_t i = 0;
     for (; i + 16 <= n; i += 16) {
@@ -234,6 +260,7 @@ FilterKernels filterKernelsAvx2() {
                                                          std::make_index_sequence<kFixedKernelCount>());
     k.boxAddRows16 = boxAddRows16;
     k.boxAddRows32 = boxAddRows32;
+    k.boxColumnSums16 = boxColumnSums16;
     k.boxMeanRow16AC4 = boxMeanRow16AC4;
     k.boxMeanRow16To32AC4 = boxMeanRowS32<uint16_t>;
     k.boxMeanRow32AC4 = boxMeanRowS32<uint32_t>;

@@ -23,6 +23,14 @@ void boxAddRows(Lane* sums, const uint8_t* add, const uint8_t* sub, int32_t n) {
     for (int32_t i = 0; i < n; ++i) sums[i] = static_cast<Lane>(sums[i] + add[i] - sub[i]);
 }
 
+void boxColumnSums16(const uint8_t* const* rows, int32_t count, uint16_t* sums, int32_t n) {
+    for (int32_t i = 0; i < n; ++i) {
+        uint32_t s = 0;
+        for (int32_t k = 0; k < count; ++k) s += rows[k][i];
+        sums[i] = static_cast<uint16_t>(s);
+    }
+}
+
 // Running window sums of bytes 0..2 along the row.
 template <typename Lane, typename Divisor, uint8_t (*Mean)(uint32_t, const Divisor&)>
 void boxMeanRow(const Lane* columns, int32_t window, uint8_t* dst, int32_t width, const Divisor& d) {
@@ -53,6 +61,24 @@ void boxMeanRow32AC4(const uint32_t* columns, int32_t window, uint8_t* dst, int3
 
 }  // namespace
 
+// The 16-bit division of a small window's sums, when one is exact: the
+// smallest shift whose multiplier stays below 2^16 and whose rounding error
+// over every sum up to 255 * area + half stays below 1 / area.
+bool smallDivisor(uint32_t area, BoxDivisor16* d) {
+    const uint64_t half = area / 2, top = uint64_t{255} * area + half;
+    if (top > 65535) return false;
+    for (int shift = 16; shift < 32; ++shift) {
+        const uint64_t unit = uint64_t{1} << shift;
+        const uint64_t m = (unit + area - 1) / area;
+        if (m > 65535) return false;
+        if (top * (m * area - unit) < unit) {
+            *d = BoxDivisor16{static_cast<uint32_t>(half), static_cast<uint32_t>(m), shift};
+            return true;
+        }
+    }
+    return false;
+}
+
 #if PRIM_HAVE_AVX2
 FilterKernels filterKernelsAvx2();
 #endif
@@ -68,6 +94,7 @@ FilterKernels filterKernels(CodePath path) {
         k.fixedRowAC4, std::make_index_sequence<kFixedKernelCount>());
     k.boxAddRows16 = boxAddRows<uint16_t>;
     k.boxAddRows32 = boxAddRows<uint32_t>;
+    k.boxColumnSums16 = boxColumnSums16;
     k.boxMeanRow16AC4 = boxMeanRow16AC4;
     k.boxMeanRow16To32AC4 = boxMeanRow16To32AC4;
     k.boxMeanRow32AC4 = boxMeanRow32AC4;

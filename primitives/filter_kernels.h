@@ -33,6 +33,10 @@ struct BoxDivisor {
     float nudge;     // 0.5f / area
 };
 
+// The BoxDivisor16 of a window of `area` pixels, when one is exact; false for
+// windows whose sums need more than 16 bits.
+bool smallDivisor(uint32_t area, BoxDivisor16* d);
+
 inline uint8_t boxMean16(uint32_t sum, const BoxDivisor16& d) {
     return static_cast<uint8_t>(((sum + d.half) * d.multiplier) >> d.shift);
 }
@@ -57,6 +61,8 @@ struct FilterKernels {
     // sums[i] += add[i] - sub[i] for n bytes, modulo the lane width; sub may be null.
     void (*boxAddRows16)(uint16_t* sums, const uint8_t* add, const uint8_t* sub, int32_t n);
     void (*boxAddRows32)(uint32_t* sums, const uint8_t* add, const uint8_t* sub, int32_t n);
+    // sums[i] = rows[0][i] + .. + rows[count - 1][i] for n bytes, count 1..257.
+    void (*boxColumnSums16)(const uint8_t* const* rows, int32_t count, uint16_t* sums, int32_t n);
     // Bytes 0..2 of the `width` dst pixels: the rounded mean of their lane's
     // window sums over `window` consecutive column sums (four lanes a pixel,
     // width + window - 1 pixels of them); byte 3 is kept. `work` holds four
