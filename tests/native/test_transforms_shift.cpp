@@ -13,14 +13,19 @@ namespace {
 
 TEST(ShiftInPlace, MatchesSnapshotFillAndCopy) {
     const uint8_t back[3] = {7, 130, 251};
-    for (auto [w, h] : {std::pair{37, 21}, {601, 5}}) {
+    struct Size {
+        int w, h;
+    };
+    for (const Size s : {Size{37, 21}, Size{601, 5}}) {
+        const int w = s.w, h = s.h;
         const ref::Image original(w, h, 4, 0, 11);
         const std::pair<int, int> moves[] = {{3, 0},      {-3, 0},     {0, 2},  {0, -2},
                                              {5, 4},      {-5, 4},     {5, -4}, {-5, -4},
                                              {w - 1, 0},  {1 - w, 0},  {1, 0},  {-1, 0},
                                              {300, 0},    {-300, 0},   {0, h - 1},
                                              {1 - w, 1 - h}, {w - 1, h - 1}};
-        for (auto [dx, dy] : moves) {
+        for (const std::pair<int, int>& move : moves) {
+            const int dx = move.first, dy = move.second;
             if (dx >= w || -dx >= w) continue;  // the wide rows' moves on the narrow frame
             SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " by " +
                          std::to_string(dx) + ", " + std::to_string(dy));
