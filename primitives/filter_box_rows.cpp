@@ -19,22 +19,21 @@ uint64_t laneCount(int32_t width, Size mask) {
 
 BoxMeanRows::BoxMeanRows(int32_t width, Size mask)
     : width_(width), mask_(mask), columns_(laneCount(width, mask)), work_(laneCount(width, mask)) {
-    usable_ = width > 0 && mask.width > 0 && mask.height > 0 && mask.height <= 257 &&
-              laneCount(width, mask) <= INT32_MAX &&
-              uint64_t(mask.width) * uint64_t(mask.height) <= 256 &&
-              smallDivisor(static_cast<uint32_t>(mask.width * mask.height), &divisor_) && columns_ &&
-              work_;
+    const uint64_t area = mask.width > 0 && mask.height > 0
+                              ? uint64_t(mask.width) * uint64_t(mask.height)
+                              : 0;
+    usable_ = width > 0 && area > 0 && area <= 256 && laneCount(width, mask) <= INT32_MAX &&
+              smallDivisor(static_cast<uint32_t>(area), &divisor_) && columns_ && work_;
 }
 
 void BoxMeanRows::row(const uint8_t* const* rows, uint8_t* dst) {
     const FilterKernels& k = kernels().filter;
-    const uint8_t* at[257];
+    const uint8_t* at[256];  // a window of at most 256 pixels has at most 256 rows
     for (int32_t x = 0; x < width_; x += kPiece) {
         const int32_t n = width_ - x < kPiece ? width_ - x : kPiece;
         for (int32_t i = 0; i < mask_.height; ++i) at[i] = rows[i] + 4 * int64_t{x};
-        k.boxColumnSums16(at, mask_.height, columns_.get(), 4 * (n + mask_.width - 1));
-        k.boxMeanRow16AC4(columns_.get(), mask_.width, dst + 4 * int64_t{x}, n, divisor_,
-                          work_.get());
+        k.boxMeanRows16AC4(at, mask_.height, mask_.width, dst + 4 * int64_t{x}, n, divisor_,
+                           columns_.get(), work_.get());
     }
 }
 

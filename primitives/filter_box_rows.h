@@ -12,10 +12,10 @@ namespace prim {
 
 class BoxMeanRows {
 public:
-    // For output rows of `width` pixels (at least 1) under a mask whose sums
-    // of 255s fit 16 bits (area up to 256) and 257 rows at most.
+    // For output rows of `width` pixels (at least 1) under a mask of 2 to 256
+    // pixels whose means have an exact 16-bit division (smallDivisor).
     BoxMeanRows(int32_t width, Size mask);
-    // False when the mask is out of that range or the sums cannot be had.
+    // False for any other mask or when the sums cannot be had.
     explicit operator bool() const { return usable_; }
 
     // Bytes 0..2 of the `width` pixels at dst take the mean, rounded half up,
@@ -23,6 +23,7 @@ public:
     // pixel of each window row under the window's left column for pixel 0,
     // and are read for width + mask.width - 1 pixels. Byte 3 is kept; the
     // same bytes as filterBoxAC4.
+    // Only on a BoxMeanRows that converts to true.
     void row(const uint8_t* const* rows, uint8_t* dst);
 
 private:

@@ -23,14 +23,6 @@ void boxAddRows(Lane* sums, const uint8_t* add, const uint8_t* sub, int32_t n) {
     for (int32_t i = 0; i < n; ++i) sums[i] = static_cast<Lane>(sums[i] + add[i] - sub[i]);
 }
 
-void boxColumnSums16(const uint8_t* const* rows, int32_t count, uint16_t* sums, int32_t n) {
-    for (int32_t i = 0; i < n; ++i) {
-        uint32_t s = 0;
-        for (int32_t k = 0; k < count; ++k) s += rows[k][i];
-        sums[i] = static_cast<uint16_t>(s);
-    }
-}
-
 // Running window sums of bytes 0..2 along the row.
 template <typename Lane, typename Divisor, uint8_t (*Mean)(uint32_t, const Divisor&)>
 void boxMeanRow(const Lane* columns, int32_t window, uint8_t* dst, int32_t width, const Divisor& d) {
@@ -57,6 +49,17 @@ void boxMeanRow16To32AC4(const uint16_t* columns, int32_t window, uint8_t* dst, 
 void boxMeanRow32AC4(const uint32_t* columns, int32_t window, uint8_t* dst, int32_t width,
                      const BoxDivisor& divisor, uint32_t*) {
     boxMeanRow<uint32_t, BoxDivisor, boxMean>(columns, window, dst, width, divisor);
+}
+
+void boxMeanRows16AC4(const uint8_t* const* rows, int32_t count, int32_t window, uint8_t* dst,
+                      int32_t width, const BoxDivisor16& divisor, uint16_t* columns, uint16_t*) {
+    const int32_t n = 4 * (width + window - 1);
+    for (int32_t i = 0; i < n; ++i) {
+        uint32_t s = 0;
+        for (int32_t k = 0; k < count; ++k) s += rows[k][i];
+        columns[i] = static_cast<uint16_t>(s);
+    }
+    boxMeanRow<uint16_t, BoxDivisor16, boxMean16>(columns, window, dst, width, divisor);
 }
 
 }  // namespace
@@ -94,7 +97,7 @@ FilterKernels filterKernels(CodePath path) {
         k.fixedRowAC4, std::make_index_sequence<kFixedKernelCount>());
     k.boxAddRows16 = boxAddRows<uint16_t>;
     k.boxAddRows32 = boxAddRows<uint32_t>;
-    k.boxColumnSums16 = boxColumnSums16;
+    k.boxMeanRows16AC4 = boxMeanRows16AC4;
     k.boxMeanRow16AC4 = boxMeanRow16AC4;
     k.boxMeanRow16To32AC4 = boxMeanRow16To32AC4;
     k.boxMeanRow32AC4 = boxMeanRow32AC4;

@@ -61,14 +61,18 @@ struct FilterKernels {
     // sums[i] += add[i] - sub[i] for n bytes, modulo the lane width; sub may be null.
     void (*boxAddRows16)(uint16_t* sums, const uint8_t* add, const uint8_t* sub, int32_t n);
     void (*boxAddRows32)(uint32_t* sums, const uint8_t* add, const uint8_t* sub, int32_t n);
-    // sums[i] = rows[0][i] + .. + rows[count - 1][i] for n bytes, count 1..257.
-    void (*boxColumnSums16)(const uint8_t* const* rows, int32_t count, uint16_t* sums, int32_t n);
     // Bytes 0..2 of the `width` dst pixels: the rounded mean of their lane's
     // window sums over `window` consecutive column sums (four lanes a pixel,
     // width + window - 1 pixels of them); byte 3 is kept. `work` holds four
     // lanes for each column pixel.
     void (*boxMeanRow16AC4)(const uint16_t* columns, int32_t window, uint8_t* dst, int32_t width,
                             const BoxDivisor16& divisor, uint16_t* work);
+    // boxMeanRow16AC4 of the column sums of `count` (1..256) byte rows,
+    // rows[k] holding the width + window - 1 pixels of row k; `columns` and
+    // `work` hold four lanes for each of those pixels.
+    void (*boxMeanRows16AC4)(const uint8_t* const* rows, int32_t count, int32_t window,
+                             uint8_t* dst, int32_t width, const BoxDivisor16& divisor,
+                             uint16_t* columns, uint16_t* work);
     void (*boxMeanRow16To32AC4)(const uint16_t* columns, int32_t window, uint8_t* dst, int32_t width,
                                 const BoxDivisor& divisor, uint32_t* work);
     void (*boxMeanRow32AC4)(const uint32_t* columns, int32_t window, uint8_t* dst, int32_t width,
