@@ -9,7 +9,6 @@
 #include <string>
 
 #include "bench/compare.h"
-#include "primitives/copy.h"
 #include "transforms/mirror.h"
 #include "transforms/resize_output.h"
 #include "transforms/shift.h"
