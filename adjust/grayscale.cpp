@@ -1,8 +1,6 @@
 #include "adjust/grayscale.h"
 
 #include <algorithm>
-#include <memory>
-#include <new>
 
 #include "adjust/hue.h"
 #include "core/numeric.h"
@@ -11,7 +9,7 @@
 #include "primitives/color.h"
 #include "primitives/copy.h"
 #include "primitives/lut.h"
-#include "primitives/memory.h"
+#include "primitives/scratch.h"
 
 namespace lvx {
 
@@ -23,16 +21,6 @@ constexpr int32_t kBandPixels = 16384;
 int32_t BandRows(int32_t width, int32_t height) {
     return std::max<int32_t>(1, std::min<int32_t>(height, kBandPixels / std::max<int32_t>(width, 1)));
 }
-
-// A four-byte scratch image of the primitives layer.
-struct BandImage {
-    uint8_t* data = nullptr;
-    int step = 0;
-    BandImage(int32_t width, int32_t rows) { data = prim::allocImageAC4(width, rows, &step); }
-    ~BandImage() { prim::freeImage(data); }
-    BandImage(const BandImage&) = delete;
-    BandImage& operator=(const BandImage&) = delete;
-};
 
 // Runs `work`(band pixels, band size) over the frame band by band.
 template <typename Work>
@@ -47,9 +35,9 @@ void ForEachBand(uint8_t* pixels, int32_t width, int32_t height, int32_t rows, W
 
 bool Grayscale(uint8_t* pixels, int32_t width, int32_t height, double C, bool desaturate) {
     const int32_t rows = BandRows(width, height);
-    std::unique_ptr<uint8_t[]> grey(new (std::nothrow) uint8_t[static_cast<size_t>(width) * rows]);
-    BandImage image(width, rows);
-    if (!grey || !image.data) return false;
+    prim::Scratch<uint8_t> grey(static_cast<uint64_t>(width) * rows);
+    prim::ScratchImage image(width, rows);
+    if (!grey || !image) return false;
     const float coeffs[3] = {static_cast<float>(LumaWeights::blue), static_cast<float>(LumaWeights::green),
                              static_cast<float>(LumaWeights::red)};
     const uint8_t alpha = static_cast<uint8_t>(TruncToInt((1 - C) * 255));
@@ -57,26 +45,26 @@ bool Grayscale(uint8_t* pixels, int32_t width, int32_t height, double C, bool de
     const uint8_t* const planes[4] = {grey.get(), grey.get(), grey.get(), grey.get()};
     ForEachBand(pixels, width, height, rows, [&](uint8_t* band, prim::Size roi) {
         if (desaturate) {
-            prim::bgrToHlsAC4(band, stride, image.data, image.step, roi);
-            prim::copyC4C1(image.data + 1, image.step, grey.get(), width, roi);
+            prim::bgrToHlsAC4(band, stride, image.data(), image.step(), roi);
+            prim::copyC4C1(image.data() + 1, image.step(), grey.get(), width, roi);
         } else {
             prim::colorToGrayAC4C1(band, stride, grey.get(), width, roi, coeffs);
         }
-        prim::copyP4C4(planes, width, image.data, image.step, roi);
-        prim::composeOverConstAlphaAC4(band, stride, alpha, image.data, image.step, 255, band, stride, roi);
+        prim::copyP4C4(planes, width, image.data(), image.step(), roi);
+        prim::composeOverConstAlphaAC4(band, stride, alpha, image.data(), image.step(), 255, band, stride, roi);
     });
     return true;
 }
 
 bool Equalize(uint8_t* pixels, int32_t width, int32_t height, double C) {
     const int32_t rows = BandRows(width, height);
-    BandImage squared(width, rows);
-    if (!squared.data) return false;
+    prim::ScratchImage squared(width, rows);
+    if (!squared) return false;
     const uint8_t alpha = static_cast<uint8_t>(TruncToInt(255 * C));
     const int stride = 4 * width;
     ForEachBand(pixels, width, height, rows, [&](uint8_t* band, prim::Size roi) {
-        prim::sqrAC4Sfs(band, stride, squared.data, squared.step, roi, 7);
-        prim::composeOverConstAlphaAC4(squared.data, squared.step, alpha, band, stride, 255, band, stride, roi);
+        prim::sqrAC4Sfs(band, stride, squared.data(), squared.step(), roi, 7);
+        prim::composeOverConstAlphaAC4(squared.data(), squared.step(), alpha, band, stride, 255, band, stride, roi);
     });
     return true;
 }
@@ -122,8 +110,8 @@ void BuildSaturationLut(double k, SaturationLut* lut) {
 
 bool Saturate(uint8_t* pixels, int32_t width, int32_t height, double C, double level) {
     const int32_t rows = BandRows(width, height);
-    BandImage image(width, rows);
-    if (!image.data) return false;
+    prim::ScratchImage image(width, rows);
+    if (!image) return false;
     SaturationLut lut;
     BuildSaturationLut(1 + level * C * 0.01, &lut);
     const int32_t* const values[3] = {lut.values[0], lut.values[1], lut.values[2]};
@@ -131,10 +119,10 @@ bool Saturate(uint8_t* pixels, int32_t width, int32_t height, double C, double l
     const int order[3] = {2, 1, 0};
     const int stride = 4 * width;
     ForEachBand(pixels, width, height, rows, [&](uint8_t* band, prim::Size roi) {
-        prim::bgrToHlsAC4(band, stride, image.data, image.step, roi);
-        prim::lookupLevelsAC4(image.data, image.step, band, stride, roi, values, levels, lut.count);
-        prim::hlsToRgbAC4(band, stride, image.data, image.step, roi);
-        prim::swapChannelsAC4(image.data, image.step, band, stride, roi, order);
+        prim::bgrToHlsAC4(band, stride, image.data(), image.step(), roi);
+        prim::lookupLevelsAC4(image.data(), image.step(), band, stride, roi, values, levels, lut.count);
+        prim::hlsToRgbAC4(band, stride, image.data(), image.step(), roi);
+        prim::swapChannelsAC4(image.data(), image.step(), band, stride, roi, order);
     });
     return true;
 }

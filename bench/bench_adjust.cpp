@@ -35,121 +35,119 @@ struct Tables {
     }
 };
 
-void LevelTable(benchmark::State& state, int w, int h, bool mask) {
+// Prepared calls keep their frames (cv::Mat shares its pixels when copied).
+bench::Call LevelTable(int w, int h, bool mask) {
     static const Tables t;
     cv::Mat f = MakeFrame(w, h);
-    for (auto _ : state) {
+    return [f, w, h, mask] {
         lvx::ApplyTablesToPixels(f.data, w * h, t.one.data(), t.one.data(), t.one.data(), mask);
         benchmark::ClobberMemory();
-    }
+    };
 }
 
-void ChannelTables(benchmark::State& state, int w, int h, bool mask) {
+bench::Call ChannelTables(int w, int h, bool mask) {
     static const Tables t;
     cv::Mat f = MakeFrame(w, h);
-    for (auto _ : state) {
+    return [f, w, h, mask] {
         lvx::ApplyTablesToPixels(f.data, w * h, t.red.data(), t.green.data(), t.blue.data(), mask);
         benchmark::ClobberMemory();
-    }
+    };
 }
 
-void CvLut(benchmark::State& state, int w, int h, bool three) {
+bench::Call CvLut(int w, int h, bool three) {
     static const Tables t;
     cv::Mat f = MakeFrame(w, h), out(h, w, CV_8UC4);
-    for (auto _ : state) {
+    return [f, out, three]() mutable {
         cv::LUT(f, three ? t.cvThree : t.cvOne, out);
         benchmark::ClobberMemory();
-    }
+    };
 }
 
-void Brightness(benchmark::State& state, int w, int h) {
+bench::Call Brightness(int w, int h) {
     cv::Mat f = MakeFrame(w, h);
-    int level = 40;
-    for (auto _ : state) {
+    return [f, w, h, level = 40]() mutable {
         lvx::ApplyBrightness(f.data, w, h, 1.0, level, level, level);
         level = -level;  // alternate so the frame does not saturate
         benchmark::ClobberMemory();
-    }
+    };
 }
 
-void CvAdd(benchmark::State& state, int w, int h) {
+bench::Call CvAdd(int w, int h) {
     cv::Mat f = MakeFrame(w, h);
-    for (auto _ : state) {
+    return [f]() mutable {
         cv::add(f, cv::Scalar(40, 40, 40, 0), f);
         benchmark::ClobberMemory();
-    }
+    };
 }
 
-void CvNot(benchmark::State& state, int w, int h) {
+bench::Call CvNot(int w, int h) {
     cv::Mat f = MakeFrame(w, h);
-    for (auto _ : state) {
+    return [f]() mutable {
         cv::bitwise_not(f, f);
         benchmark::ClobberMemory();
-    }
+    };
 }
 
-void Grayscale(benchmark::State& state, int w, int h) {
+bench::Call Grayscale(int w, int h) {
     cv::Mat f = MakeFrame(w, h);
-    for (auto _ : state) {
+    return [f, w, h] {
         lvx::Grayscale(f.data, w, h, 0.5, false);
         benchmark::ClobberMemory();
-    }
+    };
 }
 
 // The grey of the frame, then its blend with a four-channel grey image that
-// is made once outside the loop.
-void CvGrayBlend(benchmark::State& state, int w, int h) {
+// is made once outside the timed call.
+bench::Call CvGrayBlend(int w, int h) {
     cv::Mat f = MakeFrame(w, h), grey, grey4;
     cv::cvtColor(f, grey, cv::COLOR_BGRA2GRAY);
     cv::cvtColor(grey, grey4, cv::COLOR_GRAY2BGRA);
-    for (auto _ : state) {
+    return [f, grey, grey4]() mutable {
         cv::cvtColor(f, grey, cv::COLOR_BGRA2GRAY);
         cv::addWeighted(f, 0.5, grey4, 0.5, 0, f);
         benchmark::ClobberMemory();
-    }
+    };
 }
 
-void Hue(benchmark::State& state, int w, int h) {
+bench::Call Hue(int w, int h) {
     cv::Mat f = MakeFrame(w, h);
-    for (auto _ : state) {
+    return [f, w, h] {
         lvx::TurnHue(f.data, w * h, 0.8, 77, false);
         benchmark::ClobberMemory();
-    }
+    };
 }
 
-void Saturation(benchmark::State& state, int w, int h) {
+bench::Call Saturation(int w, int h) {
     cv::Mat f = MakeFrame(w, h);
-    for (auto _ : state) {
+    return [f, w, h] {
         lvx::Saturate(f.data, w, h, 1.0, 30);
         benchmark::ClobberMemory();
-    }
+    };
 }
 
-void CvHlsRoundTrip(benchmark::State& state, int w, int h) {
+bench::Call CvHlsRoundTrip(int w, int h) {
     cv::Mat f = MakeFrame(w, h), hls;
-    for (auto _ : state) {
+    return [f, hls]() mutable {
         cv::cvtColor(f, hls, cv::COLOR_BGR2HLS);
         cv::cvtColor(hls, f, cv::COLOR_HLS2BGR, 4);
         benchmark::ClobberMemory();
-    }
+    };
 }
 
 const bench::Registration registration([] {
-    using S = benchmark::State;
-    bench::compare("ApplyLevelTable", 0.5, [](S& s, int w, int h) { LevelTable(s, w, h, false); },
-                   [](S& s, int w, int h) { CvLut(s, w, h, false); });
-    bench::compare("ApplyChannelTables", 0.5, [](S& s, int w, int h) { ChannelTables(s, w, h, false); },
-                   [](S& s, int w, int h) { CvLut(s, w, h, true); });
-    bench::compare("ApplyLevelTable.mask_vs_nomask", 1.5, [](S& s, int w, int h) { LevelTable(s, w, h, true); },
-                   [](S& s, int w, int h) { LevelTable(s, w, h, false); });
-    bench::compare("ApplyChannelTables.mask_vs_nomask", 1.5,
-                   [](S& s, int w, int h) { ChannelTables(s, w, h, true); },
-                   [](S& s, int w, int h) { ChannelTables(s, w, h, false); });
+    auto with = [](bench::Call (*f)(int, int, bool), bool flag) {
+        return bench::Prepare([f, flag](int w, int h) { return f(w, h, flag); });
+    };
+    bench::compare("ApplyLevelTable", 0.5, with(LevelTable, false), with(CvLut, false));
+    bench::compare("ApplyChannelTables", 0.5, with(ChannelTables, false), with(CvLut, true));
+    bench::compare("ApplyLevelTable.mask_vs_nomask", 1.5, with(LevelTable, true), with(LevelTable, false));
+    bench::compare("ApplyChannelTables.mask_vs_nomask", 1.5, with(ChannelTables, true),
+                   with(ChannelTables, false));
     bench::compare("AdjustBrightness", 0.8, Brightness, CvAdd);
     bench::compare("AdjustBrightness.vs_bitwise_not", 2.0, Brightness, CvNot);
     bench::compare("AdjustGrayscale", 0.8, Grayscale, CvGrayBlend);
     bench::compare("AdjustSaturation", 1.0, Saturation, CvHlsRoundTrip);
-    bench::single("AdjustHue", Hue);
+    bench::single("AdjustHue", bench::Prepare(Hue));
 });
 
 }  // namespace

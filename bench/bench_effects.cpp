@@ -27,72 +27,54 @@ cv::Mat randomFrame(int w, int h) {
     return m;
 }
 
-void filter2DReference(benchmark::State& state, int w, int h, const float* k) {
+bench::Call filter2DReference(int w, int h, const float* k) {
     cv::Mat src = randomFrame(w, h), dst(h, w, CV_8UC4);
     const cv::Mat kernel(3, 3, CV_32F, const_cast<float*>(k));
-    for (auto _ : state) {
+    return [src, dst, kernel]() mutable {
         cv::filter2D(src, dst, -1, kernel, cv::Point(-1, -1), 0, cv::BORDER_REPLICATE);
         benchmark::DoNotOptimize(dst.data);
-    }
+    };
 }
 
 const float kMean[9] = {1.f / 9, 1.f / 9, 1.f / 9, 1.f / 9, 1.f / 9,
                         1.f / 9, 1.f / 9, 1.f / 9, 1.f / 9};
 const float kSharp[9] = {-1, -1, -1, -1, 9, -1, -1, -1, -1};
 
+// A worker run on the same frame again and again.
+template <typename Worker>
+bench::Prepare onFrame(Worker worker) {
+    return [worker](int w, int h) -> bench::Call {
+        cv::Mat f = randomFrame(w, h);
+        return [worker, f, w, h] {
+            worker(f.data, w, h);
+            benchmark::DoNotOptimize(f.data);
+        };
+    };
+}
+
 void registerLinear() {
     bench::compare(
         "EffectBlur", 0.8,
-        [](benchmark::State& state, int w, int h) {
-            cv::Mat f = randomFrame(w, h);
-            for (auto _ : state) {
-                lvx::ApplyBlur(f.data, w, h, 1.0, 100.0);
-                benchmark::DoNotOptimize(f.data);
-            }
-        },
-        [](benchmark::State& state, int w, int h) { filter2DReference(state, w, h, kMean); });
+        onFrame([](uint8_t* p, int w, int h) { lvx::ApplyBlur(p, w, h, 1.0, 100.0); }),
+        [](int w, int h) { return filter2DReference(w, h, kMean); });
     bench::compare(
         "EffectSharpen", 0.8,
-        [](benchmark::State& state, int w, int h) {
-            cv::Mat f = randomFrame(w, h);
-            for (auto _ : state) {
-                lvx::ApplySharpen(f.data, w, h, 1.0, 100.0);
-                benchmark::DoNotOptimize(f.data);
-            }
-        },
-        [](benchmark::State& state, int w, int h) { filter2DReference(state, w, h, kSharp); });
+        onFrame([](uint8_t* p, int w, int h) { lvx::ApplySharpen(p, w, h, 1.0, 100.0); }),
+        [](int w, int h) { return filter2DReference(w, h, kSharp); });
     for (int r : {1, 10, 100}) {
         bench::compare(
             "EffectGaussianBlur_r" + std::to_string(r), 0.8,
-            [r](benchmark::State& state, int w, int h) {
-                cv::Mat f = randomFrame(w, h);
-                for (auto _ : state) {
-                    lvx::ApplyGaussianBlur(f.data, w, h, r);
-                    benchmark::DoNotOptimize(f.data);
-                }
-            },
-            [r](benchmark::State& state, int w, int h) {
+            onFrame([r](uint8_t* p, int w, int h) { lvx::ApplyGaussianBlur(p, w, h, r); }),
+            [r](int w, int h) -> bench::Call {
                 cv::Mat src = randomFrame(w, h), tmp(h, w, CV_8UC4), dst(h, w, CV_8UC4);
                 const cv::Size window(2 * r + 1, 2 * r + 1);
-                for (auto _ : state) {
+                return [src, tmp, dst, window]() mutable {
                     cv::blur(src, tmp, window, cv::Point(-1, -1), cv::BORDER_REPLICATE);
                     cv::blur(tmp, dst, window, cv::Point(-1, -1), cv::BORDER_REPLICATE);
                     benchmark::DoNotOptimize(dst.data);
-                }
+                };
             });
     }
-}
-
-// A worker run on the same frame again and again.
-template <typename Worker>
-bench::Body onFrame(Worker worker) {
-    return [worker](benchmark::State& state, int w, int h) {
-        cv::Mat f = randomFrame(w, h);
-        for (auto _ : state) {
-            worker(f.data, w, h);
-            benchmark::DoNotOptimize(f.data);
-        }
-    };
 }
 
 void registerPerPixel() {

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -50,62 +51,59 @@ cv::Mat correlationKernel(prim::FixedKernel k) {
 }
 
 using Worker = int (*)(uint8_t*, int32_t, int32_t, double, int32_t);
+using Bytes = std::shared_ptr<std::vector<uint8_t>>;
 
-// Ours: the worker on a fresh copy of the scene each iteration (the copy untimed).
-bench::Body worker(Worker run, int32_t arg) {
-    return [run, arg](benchmark::State& state, int w, int h) {
-        const std::vector<uint8_t> pristine = scene(w, h);
-        std::vector<uint8_t> frame = pristine;
-        for (auto _ : state) {
-            state.PauseTiming();
-            std::memcpy(frame.data(), pristine.data(), frame.size());
-            state.ResumeTiming();
-            benchmark::DoNotOptimize(run(frame.data(), w, h, 1.0, arg));
+// Ours: the worker again and again on the frame it leaves; a fixed kernel or
+// an edge map costs the same on any picture.
+bench::Prepare worker(Worker run, int32_t arg) {
+    return [run, arg](int w, int h) -> bench::Call {
+        Bytes frame = std::make_shared<std::vector<uint8_t>>(scene(w, h));
+        return [run, arg, frame, w, h] {
+            benchmark::DoNotOptimize(run(frame->data(), w, h, 1.0, arg));
             benchmark::ClobberMemory();
-        }
+        };
     };
 }
 
-bench::Body filter2D(prim::FixedKernel k) {
-    return [k](benchmark::State& state, int w, int h) {
-        std::vector<uint8_t> pristine = scene(w, h);
-        const cv::Mat src(h, w, CV_8UC4, pristine.data());
-        cv::Mat dst(h, w, CV_8UC4);
+bench::Prepare filter2D(prim::FixedKernel k) {
+    return [k](int w, int h) -> bench::Call {
+        cv::Mat src(h, w, CV_8UC4), dst(h, w, CV_8UC4);
+        const std::vector<uint8_t> pristine = scene(w, h);
+        std::memcpy(src.data, pristine.data(), pristine.size());
         const cv::Mat kernel = correlationKernel(k);
-        for (auto _ : state) {
+        return [src, dst, kernel]() mutable {
             cv::filter2D(src, dst, -1, kernel, cv::Point(-1, -1), 0, cv::BORDER_REPLICATE);
             benchmark::ClobberMemory();
-        }
+        };
     };
 }
 
-bench::Body blur(int n) {
-    return [n](benchmark::State& state, int w, int h) {
-        std::vector<uint8_t> pristine = scene(w, h);
-        const cv::Mat src(h, w, CV_8UC4, pristine.data());
-        cv::Mat dst(h, w, CV_8UC4);
-        for (auto _ : state) {
+bench::Prepare blur(int n) {
+    return [n](int w, int h) -> bench::Call {
+        cv::Mat src(h, w, CV_8UC4), dst(h, w, CV_8UC4);
+        const std::vector<uint8_t> pristine = scene(w, h);
+        std::memcpy(src.data, pristine.data(), pristine.size());
+        return [src, dst, n]() mutable {
             cv::blur(src, dst, cv::Size(2 * n + 1, 2 * n + 1), cv::Point(-1, -1), cv::BORDER_REPLICATE);
             benchmark::ClobberMemory();
-        }
+        };
     };
 }
 
 // Blue plane out, a derivative to 16 bits, bytes back into the three colour
-// bytes: what an edge-map worker does, in OpenCV.
+// bytes: what an edge-map worker does, in OpenCV. Canny's cost depends on the
+// edges found, so both sides of that comparison restore the scene first.
 enum class Edge { Sobel, Scharr, Canny };
 
-bench::Body edgePipeline(Edge edge) {
-    return [edge](benchmark::State& state, int w, int h) {
-        const std::vector<uint8_t> pristine = scene(w, h);
-        std::vector<uint8_t> bytes = pristine;
-        cv::Mat frame(h, w, CV_8UC4, bytes.data());
-        cv::Mat plane, deriv, edges;
-        const int fromTo[] = {0, 0, 0, 1, 0, 2};
-        for (auto _ : state) {
-            state.PauseTiming();
-            std::memcpy(bytes.data(), pristine.data(), bytes.size());
-            state.ResumeTiming();
+bench::Prepare edgePipeline(Edge edge) {
+    return [edge](int w, int h) -> bench::Call {
+        cv::Mat pristine(h, w, CV_8UC4), frame(h, w, CV_8UC4), plane, deriv, edges;
+        const std::vector<uint8_t> bytes = scene(w, h);
+        std::memcpy(pristine.data, bytes.data(), bytes.size());
+        pristine.copyTo(frame);
+        return [edge, pristine, frame, plane, deriv, edges]() mutable {
+            static const int fromTo[] = {0, 0, 0, 1, 0, 2};
+            if (edge == Edge::Canny) pristine.copyTo(frame);
             cv::extractChannel(frame, plane, 0);
             if (edge == Edge::Canny) {
                 cv::Canny(plane, edges, 50, 150, 3, true);
@@ -118,21 +116,17 @@ bench::Body edgePipeline(Edge edge) {
             }
             cv::mixChannels(&edges, 1, &frame, 1, fromTo, 3);
             benchmark::ClobberMemory();
-        }
+        };
     };
 }
 
-bench::Body canny() {
-    return [](benchmark::State& state, int w, int h) {
-        const std::vector<uint8_t> pristine = scene(w, h);
-        std::vector<uint8_t> frame = pristine;
-        for (auto _ : state) {
-            state.PauseTiming();
-            std::memcpy(frame.data(), pristine.data(), frame.size());
-            state.ResumeTiming();
-            benchmark::DoNotOptimize(lvx::ApplyCanny(frame.data(), w, h, 1.0, 50, 150));
-            benchmark::ClobberMemory();
-        }
+bench::Call canny(int w, int h) {
+    Bytes pristine = std::make_shared<std::vector<uint8_t>>(scene(w, h));
+    Bytes frame = std::make_shared<std::vector<uint8_t>>(*pristine);
+    return [pristine, frame, w, h] {
+        std::memcpy(frame->data(), pristine->data(), frame->size());
+        benchmark::DoNotOptimize(lvx::ApplyCanny(frame->data(), w, h, 1.0, 50, 150));
+        benchmark::ClobberMemory();
     };
 }
 
@@ -146,7 +140,7 @@ const bench::Registration registration([] {
         bench::compare("FilterBlur" + std::to_string(n), 0.8, worker(lvx::ApplyBoxBlur, n), blur(n));
     bench::compare("FilterSobel", 1.0, worker(lvx::ApplySobel, 0), edgePipeline(Edge::Sobel));
     bench::compare("FilterScharr", 1.0, worker(lvx::ApplyScharr, 0), edgePipeline(Edge::Scharr));
-    bench::compare("FilterCanny", 1.0, canny(), edgePipeline(Edge::Canny));
+    bench::compare("FilterCanny", 1.0, canny, edgePipeline(Edge::Canny));
 });
 
 }  // namespace

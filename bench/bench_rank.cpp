@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <opencv2/imgproc.hpp>
 #include <random>
 #include <vector>
@@ -31,72 +32,76 @@ std::vector<uint8_t> testFrame(int w, int h) {
 }
 
 using Worker = bool (*)(uint8_t*, int32_t, int32_t, double, int32_t);
+using Bytes = std::shared_ptr<std::vector<uint8_t>>;
+
+Bytes shared(std::vector<uint8_t> v) { return std::make_shared<std::vector<uint8_t>>(std::move(v)); }
 
 // Our effect in place on the frame, as the control runs it.
-bench::Body effect(Worker worker, int32_t arg, double completeness, bool restore = false) {
-    return [=](benchmark::State& s, int w, int h) {
-        const std::vector<uint8_t> pristine = testFrame(w, h);
-        std::vector<uint8_t> frame = pristine;
-        for (auto _ : s) {
-            if (restore) std::memcpy(frame.data(), pristine.data(), frame.size());
-            worker(frame.data(), w, h, completeness, arg);
-            benchmark::DoNotOptimize(frame.data());
-        }
+bench::Prepare effect(Worker worker, int32_t arg, double completeness, bool restore = false) {
+    return [=](int w, int h) -> bench::Call {
+        Bytes pristine = shared(testFrame(w, h)), frame = shared(*pristine);
+        return [=] {
+            if (restore) std::memcpy(frame->data(), pristine->data(), frame->size());
+            worker(frame->data(), w, h, completeness, arg);
+            benchmark::DoNotOptimize(frame->data());
+        };
     };
 }
 
-bench::Body morphology(int op, int radius) {
-    return [=](benchmark::State& s, int w, int h) {
-        std::vector<uint8_t> frame = testFrame(w, h);
-        const cv::Mat src(h, w, CV_8UC4, frame.data());
-        cv::Mat dst(h, w, CV_8UC4);
+// A cv::Mat holding a copy of the test frame.
+cv::Mat testMat(int w, int h) {
+    cv::Mat m(h, w, CV_8UC4);
+    const std::vector<uint8_t> f = testFrame(w, h);
+    std::memcpy(m.data, f.data(), f.size());
+    return m;
+}
+
+bench::Prepare morphology(int op, int radius) {
+    return [=](int w, int h) -> bench::Call {
+        cv::Mat src = testMat(w, h), dst(h, w, CV_8UC4);
         const cv::Mat k =
             cv::getStructuringElement(cv::MORPH_RECT, cv::Size(2 * radius + 1, 2 * radius + 1));
-        for (auto _ : s) {
+        return [=]() mutable {
             cv::morphologyEx(src, dst, op, k);
             benchmark::DoNotOptimize(dst.data);
-        }
+        };
     };
 }
 
-bench::Body medianBlur(int ksize) {
-    return [=](benchmark::State& s, int w, int h) {
-        std::vector<uint8_t> frame = testFrame(w, h);
-        const cv::Mat src(h, w, CV_8UC4, frame.data());
-        cv::Mat dst(h, w, CV_8UC4);
-        for (auto _ : s) {
+bench::Prepare medianBlur(int ksize) {
+    return [=](int w, int h) -> bench::Call {
+        cv::Mat src = testMat(w, h), dst(h, w, CV_8UC4);
+        return [=]() mutable {
             cv::medianBlur(src, dst, ksize);
             benchmark::DoNotOptimize(dst.data);
-        }
+        };
     };
 }
 
 // The motion blur's loop from a snapshot into the frame, as the control runs it.
-bench::Body motionBlur(double angle, int n) {
-    return [=](benchmark::State& s, int w, int h) {
-        const std::vector<uint8_t> snapshot = testFrame(w, h);
-        std::vector<uint8_t> frame = snapshot;
-        std::vector<int32_t> dx(n), dy(n);
-        lvx::MotionBlurOffsets(angle, n, dx.data(), dy.data());
-        for (auto _ : s) {
-            lvx::MotionBlurPixels(snapshot.data(), frame.data(), w, h, dx.data(), dy.data(), n,
+bench::Prepare motionBlur(double angle, int n) {
+    return [=](int w, int h) -> bench::Call {
+        Bytes snapshot = shared(testFrame(w, h)), frame = shared(*snapshot);
+        auto dx = std::make_shared<std::vector<int32_t>>(n), dy = std::make_shared<std::vector<int32_t>>(n);
+        lvx::MotionBlurOffsets(angle, n, dx->data(), dy->data());
+        return [=] {
+            lvx::MotionBlurPixels(snapshot->data(), frame->data(), w, h, dx->data(), dy->data(), n,
                                   false);
-            benchmark::DoNotOptimize(frame.data());
-        }
+            benchmark::DoNotOptimize(frame->data());
+        };
     };
 }
 
-bench::Body emboss(double angle, double completeness, double distance, double amount) {
-    return [=](benchmark::State& s, int w, int h) {
-        const std::vector<uint8_t> snapshot = testFrame(w, h);
-        std::vector<uint8_t> frame = snapshot;
+bench::Prepare emboss(double angle, double completeness, double distance, double amount) {
+    return [=](int w, int h) -> bench::Call {
+        Bytes snapshot = shared(testFrame(w, h)), frame = shared(*snapshot);
         int32_t dx = 0, dy = 0;
         lvx::EmbossOffset(angle, completeness, distance, &dx, &dy);
         const double k = std::min(100.0, std::max(1.0, completeness * amount)) * 0.1;
-        for (auto _ : s) {
-            lvx::EmbossPixels(snapshot.data(), frame.data(), w, h, dx, dy, k, completeness, false);
-            benchmark::DoNotOptimize(frame.data());
-        }
+        return [=] {
+            lvx::EmbossPixels(snapshot->data(), frame->data(), w, h, dx, dy, k, completeness, false);
+            benchmark::DoNotOptimize(frame->data());
+        };
     };
 }
 

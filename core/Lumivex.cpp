@@ -5,9 +5,11 @@
 #include "core/frame_array.h"
 #include "primitives/copy.h"
 #include "primitives/dispatch.h"
+#include "primitives/scratch.h"
 
 namespace {
 constexpr int32_t kInitialWorkBufferBytes = 1920000;  // one 800 x 600 frame
+constexpr size_t kScratchFrames = 4;
 }
 
 CLumivex::CLumivex()
@@ -30,9 +32,13 @@ CLumivex::CLumivex()
     // nothing down and the drawing operations draw nothing.
     GdiplusToken.start(GdiplusInput);
     prim::selectCodePath();
+    prim::attachThreadScratchPool();
 }
 
-CLumivex::~CLumivex() { ReleaseFrameResources(); }
+CLumivex::~CLumivex() {
+    ReleaseFrameResources();
+    prim::detachThreadScratchPool();
+}
 
 // Snapshot, bitmap and buffer go before GDI+ is shut down; a caller's array
 // bound by SetSafeArrayPtr is not the control's and stays untouched.
@@ -43,14 +49,7 @@ void CLumivex::ReleaseFrameResources() {
     WorkBufferCapacity = 0;
     FramePixels = nullptr;
     GdiplusToken.shutdown();
-}
-
-ULONG STDMETHODCALLTYPE CLumivex::AddRef() { return ++RefCount; }
-
-ULONG STDMETHODCALLTYPE CLumivex::Release() {
-    const ULONG count = --RefCount;
-    if (count == 0) delete this;
-    return count;
+    if (prim::ScratchPool* pool = prim::threadScratchPool()) pool->trim();
 }
 
 // --- Properties.
@@ -86,6 +85,9 @@ void CLumivex::BindFrame(uint8_t* pixels, int32_t width, int32_t height) {
     RoiSize = prim::Size{width, height};
     FrameStride = 4 * width;
     FrameByteSize = FrameStride * height;
+    // Scratch kept between calls: at most four frames of free blocks.
+    if (prim::ScratchPool* pool = prim::threadScratchPool())
+        pool->setKeepLimit(kScratchFrames * static_cast<size_t>(FrameByteSize));
 }
 
 HRESULT STDMETHODCALLTYPE CLumivex::SetSafeArray(SAFEARRAY** Array) {
@@ -125,7 +127,7 @@ bool CLumivex::HasUsableFrame() const {
 }
 
 uint8_t* CLumivex::SaveFrameCopy() {
-    FrameSnapshot = lvx::AllocBytes(static_cast<size_t>(FrameByteSize));
+    FrameSnapshot.allocate(static_cast<uint64_t>(FrameByteSize));
     if (FrameSnapshot) std::memcpy(FrameSnapshot.get(), FramePixels, static_cast<size_t>(FrameByteSize));
     return FrameSnapshot.get();
 }

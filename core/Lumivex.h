@@ -11,19 +11,36 @@
 #include <cstdint>
 
 #include "core/owners.h"
+#include "lumivex_interface.h"
 #include "primitives/image.h"
 #include "primitives/scratch.h"
+#include "server/module.h"
 
-class CLumivex {
+class CLumivex final : public ILumivex, public IProvideClassInfo {
 public:
     CLumivex();
     ~CLumivex();
     CLumivex(const CLumivex&) = delete;
     CLumivex& operator=(const CLumivex&) = delete;
 
-    // Reference counting of a control that is not aggregated.
-    ULONG STDMETHODCALLTYPE AddRef();
-    ULONG STDMETHODCALLTYPE Release();
+    // --- COM identity (server/control_com.cpp). An aggregated control hands
+    // its IUnknown calls, from both function tables, to the outer object.
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
+    ULONG STDMETHODCALLTYPE AddRef() override;
+    ULONG STDMETHODCALLTYPE Release() override;
+    // The control's own answer: ILumivex, IDispatch and IUnknown as the
+    // ILumivex pointer, IProvideClassInfo as the second one, AddRef'd.
+    HRESULT InternalQueryInterface(REFIID riid, void** object);
+    // Makes this control part of `outer`, which it does not hold a reference to.
+    void AttachOuter(IUnknown* outer) { OuterUnknown = outer; }
+    HRESULT STDMETHODCALLTYPE GetClassInfo(ITypeInfo** info) override;
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override;
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID lcid, ITypeInfo** info) override;
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID lcid,
+                                            DISPID* ids) override;
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID member, REFIID riid, LCID lcid, WORD flags,
+                                     DISPPARAMS* params, VARIANT* result, EXCEPINFO* exception,
+                                     UINT* argError) override;
 
     // --- Properties and frame exchange.
     HRESULT STDMETHODCALLTYPE get_UseMask(VARIANT_BOOL* Mask);
@@ -175,7 +192,7 @@ private:
     int32_t FrameHeight;
     int32_t FrameByteSize;
     uint8_t* FramePixels;
-    lvx::ByteBuffer FrameSnapshot;
+    prim::Scratch<uint8_t> FrameSnapshot;
     lvx::FrameBitmapOwner FrameBitmap;
     long BackColor;
     prim::Size RoiSize;
@@ -188,6 +205,8 @@ private:
     lvx::GdiplusSession GdiplusToken;
     lvx::GdiplusInputBlock GdiplusInput;
 
-    // Scratch blocks of the operations, kept between calls (not in the model).
-    prim::ScratchPool ScratchMemory;
+    // COM identity (not in the model): the outer object of an aggregated
+    // control, and the module lock every living control holds.
+    IUnknown* OuterUnknown = nullptr;
+    lvx::ModuleLock ModuleLockHeld;
 };

@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "primitives/memory.h"
+#include "primitives/scratch.h"
 
 namespace lvx {
 
@@ -29,33 +29,19 @@ inline ByteBuffer AllocBytes(size_t n) {
     return ByteBuffer(n ? static_cast<uint8_t*>(std::malloc(n)) : nullptr);
 }
 
-// A typed scratch array of n elements from the C heap, contents undefined.
+// Scratch memory of the operations comes from the scratch facility, which
+// keeps blocks between calls; these names serve the control's code.
 template <typename T>
-using ScratchArray = std::unique_ptr<T[], FreeDeleter>;
+using ScratchArray = prim::Scratch<T>;
 
+// n elements of T, contents undefined; empty when they cannot be had or n is 0.
 template <typename T>
 ScratchArray<T> AllocArray(size_t n) {
-    if (n == 0 || n > SIZE_MAX / sizeof(T)) return ScratchArray<T>();
-    return ScratchArray<T>(static_cast<T*>(std::malloc(n * sizeof(T))));
+    return ScratchArray<T>(n);
 }
 
 // An aligned four-byte scratch image of the primitives layer.
-class ScratchImage {
-public:
-    ScratchImage() = default;
-    ScratchImage(int32_t width, int32_t height) { data_ = prim::allocImageAC4(width, height, &step_); }
-    ~ScratchImage() { prim::freeImage(data_); }
-    ScratchImage(const ScratchImage&) = delete;
-    ScratchImage& operator=(const ScratchImage&) = delete;
-    ScratchImage(ScratchImage&& o) noexcept : data_(o.data_), step_(o.step_) { o.data_ = nullptr; }
-    uint8_t* data() const { return data_; }
-    int step() const { return step_; }
-    explicit operator bool() const { return data_ != nullptr; }
-
-private:
-    uint8_t* data_ = nullptr;
-    int step_ = 0;
-};
+using ScratchImage = prim::ScratchImage;
 
 // A SAFEARRAY destroyed with the owner unless released.
 class SafeArrayOwner {

@@ -1,12 +1,11 @@
 #include "effects/deinterlace.h"
 
 #include <cstddef>
-#include <memory>
-#include <new>
 
 #include "core/numeric.h"
 #include "primitives/arith.h"
 #include "primitives/blend.h"
+#include "primitives/scratch.h"
 
 namespace lvx {
 
@@ -28,7 +27,7 @@ bool ApplyDeinterlace(uint8_t* pixels, int32_t width, int32_t height, double com
     if (!interpolate) {
         for (int32_t k = first; k + 1 < height; k += 2) replace(k, row(k + 1));
     } else {
-        std::unique_ptr<uint8_t[]> mean(new (std::nothrow) uint8_t[static_cast<size_t>(step)]);
+        prim::Scratch<uint8_t> mean(static_cast<uint64_t>(step));
         if (!mean) return true;
         if (first == 0) replace(0, row(1));
         for (int32_t k = first == 0 ? 2 : 1; k + 1 < height; k += 2) {

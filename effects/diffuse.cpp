@@ -1,13 +1,12 @@
 #include "effects/diffuse.h"
 
 #include <cstddef>
-#include <memory>
-#include <new>
 
 #include "core/numeric.h"
 #include "primitives/blend.h"
 #include "primitives/noise.h"
 #include "primitives/remap.h"
+#include "primitives/scratch.h"
 
 namespace lvx {
 
@@ -19,9 +18,9 @@ void ApplyDiffuse(uint8_t* pixels, int32_t width, int32_t height, double complet
     const prim::Size roi{width, height};
     const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
     const int step = 4 * width;
-    std::unique_ptr<uint8_t[]> result(new (std::nothrow) uint8_t[4 * count]);
-    std::unique_ptr<float[]> ys(new (std::nothrow) float[count]);
-    std::unique_ptr<float[]> xs(new (std::nothrow) float[count]);
+    prim::Scratch<uint8_t> result(4 * uint64_t{count});
+    prim::Scratch<float> ys(count);
+    prim::Scratch<float> xs(count);
     if (!result || !ys || !xs) return;
 
     for (int32_t y = 0; y < height; ++y) {

@@ -20,7 +20,9 @@ int RunFilterTemplate(uint8_t* pixels, int32_t w, int32_t h, double c, const Fil
     const int frameStep = 4 * w, borderedStep = static_cast<int>(4 * bw);
     const prim::Size roi{w, h};
     const int32_t b32 = static_cast<int32_t>(b);
-    prim::copyReplicateBorderAC4(pixels, frameStep, roi, bordered.get(), borderedStep,
+    // The filters and the blend read bytes 0..2 of the copy only: all four
+    // bytes are copied, which spares reading the copy's rows first.
+    prim::copyReplicateBorderC4(pixels, frameStep, roi, bordered.get(), borderedStep,
                                  prim::Size{static_cast<int32_t>(bw), static_cast<int32_t>(bh)}, b32, b32);
     const uint8_t* before = bordered.get() + b * borderedStep + 4 * b;
     if (choice.box) {

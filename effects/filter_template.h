@@ -4,18 +4,14 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
-#include <new>
 
 #include "primitives/filter_fixed.h"
+#include "primitives/scratch.h"
 
 namespace lvx {
 
 // n bytes of scratch memory, contents undefined; empty when they cannot be had.
-inline std::unique_ptr<uint8_t[]> AllocFilterScratch(uint64_t n) {
-    if (n == 0 || n > SIZE_MAX) return nullptr;
-    return std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[static_cast<size_t>(n)]);
-}
+inline prim::Scratch<uint8_t> AllocFilterScratch(uint64_t n) { return prim::Scratch<uint8_t>(n); }
 
 // What a filter runs over the bordered copy: a fixed kernel, or the box mean
 // of the (2 border + 1)-square centred on each pixel.

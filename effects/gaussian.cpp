@@ -1,10 +1,9 @@
 #include "effects/gaussian.h"
 
 #include <cstddef>
-#include <memory>
-#include <new>
 
 #include "primitives/linear.h"
+#include "primitives/scratch.h"
 
 namespace lvx {
 
@@ -13,8 +12,7 @@ void ApplyGaussianBlur(uint8_t* pixels, int32_t width, int32_t height, int32_t r
     const int step = 4 * width;
     const prim::Size roi{width, height};
     // Holds each column pass, which the row pass then reads back into the frame.
-    std::unique_ptr<uint8_t[]> columns(
-        new (std::nothrow) uint8_t[static_cast<size_t>(step) * static_cast<size_t>(height)]);
+    prim::Scratch<uint8_t> columns(static_cast<uint64_t>(step) * static_cast<uint64_t>(height));
     if (!columns) return;
     for (int pass = 0; pass < 2; ++pass) {
         if (prim::boxColumnMeanAC4(pixels, step, columns.get(), step, roi, radius) !=

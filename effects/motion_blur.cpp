@@ -3,14 +3,15 @@
 
 #include "core/numeric.h"
 #include "effects/motion_emboss.h"
+#include "primitives/trig.h"
 
 namespace lvx {
 
 void DirectionOf(double angleDegrees, double* cosine, double* sine) {
     const double t = angleDegrees * kDegreesToRadians;
     const bool finite = std::isfinite(t);
-    *cosine = finite ? std::cos(t) : 0.0;
-    *sine = finite ? std::sin(t) : 0.0;
+    *cosine = finite ? prim::cosine(t) : 0.0;
+    *sine = finite ? prim::sine(t) : 0.0;
 }
 
 void MotionBlurOffsets(double angleDegrees, int32_t n, int32_t* dx, int32_t* dy) {

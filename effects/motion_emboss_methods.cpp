@@ -3,6 +3,7 @@
 #include "core/Lumivex.h"
 #include "core/numeric.h"
 #include "effects/motion_emboss.h"
+#include "primitives/scratch.h"
 
 HRESULT STDMETHODCALLTYPE CLumivex::EffectMotionBlur(double Completeness, double Angle,
                                                      double Distance) {
@@ -15,8 +16,8 @@ HRESULT STDMETHODCALLTYPE CLumivex::EffectMotionBlur(double Completeness, double
     const double length = c * d;
     const int32_t n = length >= 1.0 ? lvx::TruncToInt(length) : 1;
     if (n == 1) return S_OK;  // the mean of the pixel itself
-    lvx::ScratchArray<int32_t> dx = lvx::AllocArray<int32_t>(static_cast<size_t>(n));
-    lvx::ScratchArray<int32_t> dy = lvx::AllocArray<int32_t>(static_cast<size_t>(n));
+    prim::Scratch<int32_t> dx(static_cast<uint64_t>(n));
+    prim::Scratch<int32_t> dy(static_cast<uint64_t>(n));
     if (!dx || !dy) return S_OK;
     lvx::MotionBlurOffsets(Angle, n, dx.get(), dy.get());
     const uint8_t* snapshot = SaveFrameCopy();

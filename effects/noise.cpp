@@ -1,13 +1,12 @@
 #include "effects/noise.h"
 
 #include <cstddef>
-#include <memory>
-#include <new>
 
 #include "core/numeric.h"
 #include "primitives/convert.h"
 #include "primitives/copy.h"
 #include "primitives/noise.h"
+#include "primitives/scratch.h"
 
 namespace lvx {
 
@@ -21,8 +20,8 @@ void ApplyNoise(uint8_t* pixels, int32_t width, int32_t height, double amplitude
     const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
     const int step = 4 * width;
     if (mono) {
-        std::unique_ptr<uint8_t[]> plane(new (std::nothrow) uint8_t[count]);
-        std::unique_ptr<int16_t[]> samples(new (std::nothrow) int16_t[count]);
+        prim::Scratch<uint8_t> plane(count);
+        prim::Scratch<int16_t> samples(count);
         if (!plane || !samples) return;
         for (int k = 0; k < 3; ++k) {
             uint32_t s = seed;
@@ -34,7 +33,7 @@ void ApplyNoise(uint8_t* pixels, int32_t width, int32_t height, double amplitude
         }
         return;
     }
-    std::unique_ptr<int16_t[]> samples(new (std::nothrow) int16_t[4 * count]);
+    prim::Scratch<int16_t> samples(4 * uint64_t{count});
     if (!samples) return;
     prim::convert8u16sAC4(pixels, step, samples.get(), 2 * step, roi);
     prim::addRandUniform16sAC4I(samples.get(), 2 * step, roi, low, high, &seed);

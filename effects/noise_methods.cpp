@@ -6,16 +6,6 @@
 #include "effects/noise.h"
 #include "effects/noise_tick_source.h"
 
-namespace {
-
-uint32_t SystemTicks() { return GetTickCount(); }
-
-lvx::TickSource g_tickSource = SystemTicks;
-
-}  // namespace
-
-void lvx::SetEffectTickSource(TickSource source) { g_tickSource = source ? source : SystemTicks; }
-
 HRESULT STDMETHODCALLTYPE CLumivex::EffectNoise(double Completeness, double Level,
                                                 VARIANT_BOOL Mono) {
     if (!HasUsableFrame()) return S_FALSE;
@@ -23,7 +13,7 @@ HRESULT STDMETHODCALLTYPE CLumivex::EffectNoise(double Completeness, double Leve
     int32_t amplitude = lvx::TruncToInt(lvx::ClampCompleteness(Completeness) * Level);
     amplitude = amplitude < 1 ? 1 : amplitude > 1000 ? 1000 : amplitude;
     lvx::ApplyNoise(FramePixels, FrameWidth, FrameHeight, static_cast<double>(amplitude),
-                    Mono == VARIANT_TRUE, g_tickSource());
+                    Mono == VARIANT_TRUE, lvx::EffectTicks());
     return S_OK;
 }
 
@@ -32,6 +22,6 @@ HRESULT STDMETHODCALLTYPE CLumivex::EffectDiffuse(double Completeness, double Di
     // Distance within 1..255, not scaled by C; the worker takes a NaN as 1.
     const double distance = Distance < 1.0 ? 1.0 : Distance > 255.0 ? 255.0 : Distance;
     lvx::ApplyDiffuse(FramePixels, FrameWidth, FrameHeight, lvx::ClampCompleteness(Completeness),
-                      distance, g_tickSource());
+                      distance, lvx::EffectTicks());
     return S_OK;
 }

@@ -11,4 +11,7 @@ using TickSource = uint32_t (*)();
 // NULL restores the system tick count.
 void SetEffectTickSource(TickSource source);
 
+// The current clock's tick count. Either may be called from any thread.
+uint32_t EffectTicks();
+
 }  // namespace lvx

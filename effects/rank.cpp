@@ -4,16 +4,12 @@
 
 #include "core/numeric.h"
 #include "primitives/blend.h"
-#include "primitives/memory.h"
 #include "primitives/rank.h"
+#include "primitives/scratch.h"
 
 namespace lvx {
 
 namespace {
-
-struct ImageDeleter {
-    void operator()(uint8_t* p) const { prim::freeImage(p); }
-};
 
 // The frame's alpha in the blend; 255 keeps the frame as it was.
 uint8_t OriginalAlpha(double completeness) {
@@ -36,12 +32,11 @@ void FilterAndBlend(uint8_t* pixels, int32_t width, int32_t height, double compl
         filter(pixels, step, pixels, step, roi);
         return;
     }
-    int resultStep = 0;
-    std::unique_ptr<uint8_t, ImageDeleter> result(prim::allocImageAC4(width, height, &resultStep));
+    prim::ScratchImage result(width, height);
     if (!result) return;
-    if (filter(pixels, step, result.get(), resultStep, roi) != prim::StatusOk) return;
-    prim::composeOverConstAlphaAC4(pixels, step, alpha, result.get(), resultStep, 255, pixels, step,
-                                   roi);
+    if (filter(pixels, step, result.data(), result.step(), roi) != prim::StatusOk) return;
+    prim::composeOverConstAlphaAC4(pixels, step, alpha, result.data(), result.step(), 255, pixels,
+                                   step, roi);
 }
 
 }  // namespace

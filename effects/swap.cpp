@@ -1,10 +1,9 @@
 #include "effects/swap.h"
 
 #include <cstddef>
-#include <memory>
-#include <new>
 
 #include "primitives/copy.h"
+#include "primitives/scratch.h"
 
 namespace lvx {
 
@@ -13,8 +12,7 @@ bool ApplySwapChannels(uint8_t* pixels, int32_t width, int32_t height, uint8_t o
     if (pixels == nullptr || width < 1 || height < 1) return true;
     const int step = 4 * width;
     const prim::Size roi{width, height};
-    std::unique_ptr<uint8_t[]> temp(
-        new (std::nothrow) uint8_t[static_cast<size_t>(step) * static_cast<size_t>(height)]);
+    prim::Scratch<uint8_t> temp(static_cast<uint64_t>(step) * static_cast<uint64_t>(height));
     if (!temp) return false;
     const int order[3] = {order0, order1, order2};
     // A refused order writes nothing into the temporary frame: nothing to copy back.

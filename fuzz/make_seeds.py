@@ -7,7 +7,8 @@ import random
 
 here = os.path.dirname(os.path.abspath(__file__))
 # Operations per harness (the first byte of an input picks one).
-families = {"adjust": 14, "effects": 10, "filters": 10, "rank": 3, "primitives": 13}
+families = {"adjust": 14, "effects": 10, "filters": 10, "rank": 3, "primitives": 13,
+            "drawing": 7, "transforms": 3}
 
 def u32(v):
     return bytes([(v >> 24) & 255, (v >> 16) & 255, (v >> 8) & 255, v & 255])

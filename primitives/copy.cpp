@@ -117,6 +117,27 @@ Status copyReplicateBorderAC4(const uint8_t* src, int srcStep, Size srcRoi, uint
     return StatusOk;
 }
 
+// As above with all four bytes; the edge values are read before their row
+// is written.
+Status copyReplicateBorderC4(const uint8_t* src, int srcStep, Size srcRoi, uint8_t* dst,
+                             int dstStep, Size dstRoi, int top, int left) {
+    if (Status s = checkBordered(src, srcStep, srcRoi, dst, dstStep, dstRoi, top, left, 4)) return s;
+    const CopyKernels& k = kernels().copy;
+    const int32_t right = dstRoi.width - srcRoi.width - left;
+    const ptrdiff_t lastPixel = static_cast<ptrdiff_t>(srcRoi.width - 1) * 4;
+    for (int32_t y = 0; y < srcRoi.height; ++y) {
+        const uint8_t* s = rowAt(src, srcStep, y);
+        k.borderRowC4(s, rowAt(dst, dstStep, top + y), srcRoi.width, left, right, s, s + lastPixel);
+    }
+    const size_t rowBytes = static_cast<size_t>(dstRoi.width) * 4;
+    const uint8_t* first = rowAt(dst, dstStep, top);
+    const uint8_t* last = rowAt(dst, dstStep, top + srcRoi.height - 1);
+    for (int32_t y = 0; y < top; ++y) std::memcpy(rowAt(dst, dstStep, y), first, rowBytes);
+    for (int32_t y = top + srcRoi.height; y < dstRoi.height; ++y)
+        std::memcpy(rowAt(dst, dstStep, y), last, rowBytes);
+    return StatusOk;
+}
+
 // As above. A source that is the interior of the destination itself (same
 // step, at row `top` and column `left`) stays where it is: only the border
 // bytes are written.

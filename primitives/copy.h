@@ -35,7 +35,12 @@ Status swapChannelsAC4(const uint8_t* src, int srcStep, uint8_t* dst, int dstSte
 // The border may be wider than the source. AC4 keeps byte 3 of the destination.
 Status copyReplicateBorderAC4(const uint8_t* src, int srcStep, Size srcRoi, uint8_t* dst,
                               int dstStep, Size dstRoi, int top, int left);
-// As above on one plane. The source may be the interior of the destination
+// As above with all four bytes, for a copy whose byte 3 is read or does not
+// matter: it leaves the destination's rows unread. Source and destination do
+// not overlap.
+Status copyReplicateBorderC4(const uint8_t* src, int srcStep, Size srcRoi, uint8_t* dst,
+                             int dstStep, Size dstRoi, int top, int left);
+// As copyReplicateBorderAC4 on one plane. The source may be the interior of the destination
 // itself (same step): then only the border is written.
 Status copyReplicateBorderC1(const uint8_t* src, int srcStep, Size srcRoi, uint8_t* dst,
                              int dstStep, Size dstRoi, int top, int left);

@@ -88,6 +88,25 @@ void borderRowAC4(const uint8_t* src, uint8_t* dst, int32_t width, int32_t left,
     fillPixels(dst + static_cast<ptrdiff_t>(left + width) * 4, right, r);
 }
 
+void borderRowC4(const uint8_t* src, uint8_t* dst, int32_t width, int32_t left, int32_t right,
+                 const uint8_t leftValue[4], const uint8_t rightValue[4]) {
+    fillRowC4(dst, left, leftValue);
+    uint8_t* d = dst + static_cast<ptrdiff_t>(left) * 4;
+    const size_t bytes = static_cast<size_t>(width) * 4;
+    size_t i = 0;
+    for (; i + 128 <= bytes; i += 128) {
+        const __m256i a = load(src + i), b = load(src + i + 32);
+        const __m256i c = load(src + i + 64), e = load(src + i + 96);
+        store(d + i, a);
+        store(d + i + 32, b);
+        store(d + i + 64, c);
+        store(d + i + 96, e);
+    }
+    for (; i + 32 <= bytes; i += 32) store(d + i, load(src + i));
+    if (i < bytes) std::memcpy(d + i, src + i, bytes - i);
+    fillRowC4(d + bytes, right, rightValue);
+}
+
 // `src` may point at byte 1..3 of its first pixel: a row holds 4 * width - 3
 // readable bytes, so a vector step of 32 pixels needs one more pixel after it.
 void extractRowC4C1(const uint8_t* src, uint8_t* dst, int32_t width) {
@@ -165,7 +184,7 @@ void swapRowAC4(const uint8_t* src, uint8_t* dst, int32_t width, const int order
 CopyKernels copyKernelsAvx2() {
     portable = copyKernels(CodePath::Portable);
     return CopyKernels{fillRowAC4,    fillRowC4,         copyRowAC4, borderRowAC4, extractRowC4C1,
-                       insertRowC1C4, interleaveRowP4C4, swapRowAC4};
+                       insertRowC1C4, interleaveRowP4C4, swapRowAC4, borderRowC4};
 }
 
 }  // namespace prim

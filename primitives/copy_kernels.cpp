@@ -52,6 +52,13 @@ void borderRowAC4(const uint8_t* src, uint8_t* dst, int32_t width, int32_t left,
     fillRowAC4(dst + static_cast<ptrdiff_t>(left + width) * 4, right, r);
 }
 
+void borderRowC4(const uint8_t* src, uint8_t* dst, int32_t width, int32_t left, int32_t right,
+                 const uint8_t leftValue[4], const uint8_t rightValue[4]) {
+    fillRowC4(dst, left, leftValue);
+    std::memcpy(dst + static_cast<ptrdiff_t>(left) * 4, src, static_cast<size_t>(width) * 4);
+    fillRowC4(dst + static_cast<ptrdiff_t>(left + width) * 4, right, rightValue);
+}
+
 void extractRowC4C1(const uint8_t* src, uint8_t* dst, int32_t width) {
     for (int32_t x = 0; x < width; ++x) dst[x] = src[4 * x];
 }
@@ -97,7 +104,7 @@ CopyKernels copyKernels(CodePath path) {
     (void)path;
 #endif
     return CopyKernels{fillRowAC4,    fillRowC4,         copyRowAC4, borderRowAC4, extractRowC4C1,
-                       insertRowC1C4, interleaveRowP4C4, swapRowAC4};
+                       insertRowC1C4, interleaveRowP4C4, swapRowAC4, borderRowC4};
 }
 
 }  // namespace prim

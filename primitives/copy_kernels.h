@@ -27,6 +27,10 @@ struct CopyKernels {
     void (*interleaveRowP4C4)(const uint8_t* const src[4], uint8_t* dst, int32_t width);
     // Byte i of each dst pixel takes byte order[i] (0..2) of the src pixel; byte 3 kept.
     void (*swapRowAC4)(const uint8_t* src, uint8_t* dst, int32_t width, const int order[3]);
+    // As borderRowAC4 with all four bytes: the values are leftValue[0..3] and
+    // rightValue[0..3]; src and dst do not overlap.
+    void (*borderRowC4)(const uint8_t* src, uint8_t* dst, int32_t width, int32_t left,
+                        int32_t right, const uint8_t leftValue[4], const uint8_t rightValue[4]);
 };
 
 CopyKernels copyKernels(CodePath path);

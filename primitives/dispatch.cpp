@@ -20,6 +20,7 @@ Kernels build(CodePath path) {
     k.noise = noiseKernels(path);
     k.remap = remapKernels(path);
     k.resize = resizeKernels(path);
+    k.rotate = rotateKernels(path);
     k.stats = statsKernels(path);
     k.convert = convertKernels(path);
     return k;
@@ -36,10 +37,15 @@ const Kernels& table(CodePath path) {
     return portable;
 }
 
+// Asked once: the processor's answer never changes, and the first caller
+// fills the runtime's feature table before any other thread reads it.
 bool processorHasAvx2() {
 #if PRIM_HAVE_AVX2
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2");
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return has;
 #else
     return false;
 #endif
@@ -47,7 +53,7 @@ bool processorHasAvx2() {
 
 }  // namespace
 
-const Kernels* activeKernels = nullptr;
+std::atomic<const Kernels*> activeKernels{nullptr};
 
 const Kernels& portableKernels() { return table(CodePath::Portable); }
 
@@ -57,7 +63,7 @@ bool codePathAvailable(CodePath path) {
 
 bool useCodePath(CodePath path) {
     if (!codePathAvailable(path)) return false;
-    activeKernels = &table(path);
+    activeKernels.store(&table(path), std::memory_order_release);
     return true;
 }
 

@@ -6,6 +6,8 @@
 // the processor themselves.
 #pragma once
 
+#include <atomic>
+
 #include "primitives/arith_kernels.h"
 #include "primitives/blend_kernels.h"
 #include "primitives/canny_kernels.h"
@@ -21,6 +23,7 @@
 #include "primitives/rank_kernels.h"
 #include "primitives/remap_kernels.h"
 #include "primitives/resize_kernels.h"
+#include "primitives/rotate_kernels.h"
 #include "primitives/stats_kernels.h"
 
 namespace prim {
@@ -40,6 +43,7 @@ struct Kernels {
     NoiseKernels noise;
     RemapKernels remap;
     ResizeKernels resize;
+    RotateKernels rotate;
     StatsKernels stats;
     ConvertKernels convert;
 };
@@ -55,11 +59,12 @@ bool codePathAvailable(CodePath path);
 // returns false, changing nothing, when the path is not available.
 bool useCodePath(CodePath path);
 
-extern const Kernels* activeKernels;
+// The active table; controls on several threads may select it at once.
+extern std::atomic<const Kernels*> activeKernels;
 const Kernels& portableKernels();
 
 inline const Kernels& kernels() {
-    const Kernels* k = activeKernels;
+    const Kernels* k = activeKernels.load(std::memory_order_acquire);
     return k ? *k : portableKernels();
 }
 

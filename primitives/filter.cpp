@@ -1,10 +1,9 @@
 #include "primitives/filter.h"
 
-#include <memory>
-#include <new>
 
 #include "primitives/checks.h"
 #include "primitives/dispatch.h"
+#include "primitives/scratch.h"
 
 namespace prim {
 
@@ -53,9 +52,8 @@ void boxWide(const uint8_t* left, int srcStep, int32_t top, uint8_t* dst, int ds
 }
 
 template <typename T>
-std::unique_ptr<T[]> scratch(int64_t n) {
-    if (n <= 0 || static_cast<uint64_t>(n) > SIZE_MAX / sizeof(T)) return nullptr;
-    return std::unique_ptr<T[]>(new (std::nothrow) T[static_cast<size_t>(n)]);
+Scratch<T> scratch(int64_t n) {
+    return Scratch<T>(n > 0 ? static_cast<uint64_t>(n) : 0);
 }
 
 // Column sums over the mask's rows, moved down one row per output row by

@@ -2,13 +2,12 @@
 
 #include <cstring>
 #include <initializer_list>
-#include <memory>
-#include <new>
 
 #include "primitives/checks.h"
 #include "primitives/copy.h"
 #include "primitives/dispatch.h"
 #include "primitives/linear_math.h"
+#include "primitives/scratch.h"
 
 namespace prim {
 
@@ -47,7 +46,7 @@ Status filter3x3AC4(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, 
     // either side; a row is copied before the output row above it is written,
     // so the filter may work in place.
     const size_t rowBytes = (static_cast<size_t>(roi.width) + 2) * 4;
-    std::unique_ptr<uint8_t[]> block(new (std::nothrow) uint8_t[3 * rowBytes]);
+    Scratch<uint8_t> block(3 * uint64_t{rowBytes});
     if (!block) return StatusNoMemory;
     const int32_t w = roi.width, h = roi.height;
     auto slot = [&](int32_t row) {

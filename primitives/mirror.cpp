@@ -48,24 +48,23 @@ void swapRowsReversed(uint8_t* a, uint8_t* b, int32_t n) {
 
 Status mirrorAC4I(uint8_t* srcDst, int step, Size roi, MirrorAxis axis) {
     if (Status s = checkImage(srcDst, step, roi, 4)) return s;
-    if (axis != MirrorRows && axis != MirrorColumns && axis != MirrorBoth)
-        return StatusBadArgument;
+    if (axis != MirrorRows && axis != MirrorColumns && axis != MirrorBoth) return StatusBadArgument;
     const int32_t w = roi.width, h = roi.height;
     switch (axis) {
-    case MirrorRows:
-        for (int32_t r = 0; r < h / 2; ++r)
-            swapRows(rowAt(srcDst, step, r), rowAt(srcDst, step, h - 1 - r), w);
-        break;
-    case MirrorColumns:
-        for (int32_t r = 0; r < h; ++r) {
-            uint8_t* row = rowAt(srcDst, step, r);
-            swapRowsReversed(row, row, w);
-        }
-        break;
-    case MirrorBoth:
-        for (int32_t r = 0; r < (h + 1) / 2; ++r)
-            swapRowsReversed(rowAt(srcDst, step, r), rowAt(srcDst, step, h - 1 - r), w);
-        break;
+        case MirrorRows:
+            for (int32_t r = 0; r < h / 2; ++r)
+                swapRows(rowAt(srcDst, step, r), rowAt(srcDst, step, h - 1 - r), w);
+            break;
+        case MirrorColumns:
+            for (int32_t r = 0; r < h; ++r) {
+                uint8_t* row = rowAt(srcDst, step, r);
+                swapRowsReversed(row, row, w);
+            }
+            break;
+        case MirrorBoth:
+            for (int32_t r = 0; r < (h + 1) / 2; ++r)
+                swapRowsReversed(rowAt(srcDst, step, r), rowAt(srcDst, step, h - 1 - r), w);
+            break;
     }
     return StatusOk;
 }

@@ -19,4 +19,6 @@
 #include "primitives/noise.h"
 #include "primitives/remap.h"
 #include "primitives/resize.h"
+#include "primitives/rotate.h"
 #include "primitives/stats.h"
+#include "primitives/warp.h"

@@ -1,27 +1,15 @@
 #include "primitives/rank.h"
 
-#include <cstdlib>
 #include <cstring>
-#include <memory>
 
 #include "primitives/checks.h"
 #include "primitives/dispatch.h"
 #include "primitives/rank_hist.h"
+#include "primitives/scratch.h"
 
 namespace prim {
 
 namespace {
-
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
-using Block = std::unique_ptr<uint8_t[], FreeDeleter>;
-
-// `bytes` from the C heap, or nothing when that many cannot be had.
-Block allocBlock(uint64_t bytes) {
-    if (bytes == 0 || bytes > SIZE_MAX) return Block();
-    return Block(static_cast<uint8_t*>(std::malloc(static_cast<size_t>(bytes))));
-}
 
 inline uint8_t* alignUp(uint8_t* p, size_t to) {
     return p + (to - reinterpret_cast<uintptr_t>(p) % to) % to;
@@ -58,7 +46,7 @@ Status filterExtreme(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep,
     const int64_t slots = h < k + 8 ? h : k + 8;
     const uint64_t rowBytes = 4 * static_cast<uint64_t>(w);
     const uint64_t windowBytes = rankWindowScratchBytes(w);
-    Block block = allocBlock((static_cast<uint64_t>(slots) + 1) * rowBytes + windowBytes + 128);
+    Scratch<uint8_t> block((static_cast<uint64_t>(slots) + 1) * rowBytes + windowBytes + 128);
     if (!block) return StatusNoMemory;
     uint8_t* ring = alignUp(block.get(), 64);
     uint8_t* prefix = ring + static_cast<size_t>(slots) * rowBytes;
@@ -158,7 +146,7 @@ Status medianNetwork(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep,
     const int32_t w = roi.width, h = roi.height;
     const int32_t ringRows = 2 * by + 1;
     const uint64_t ringStep = 4 * (static_cast<uint64_t>(w) + 2 * bx);
-    Block block = allocBlock(ringRows * ringStep + rankMedianScratchBytes(w) + 128);
+    Scratch<uint8_t> block(ringRows * ringStep + rankMedianScratchBytes(w) + 128);
     if (!block) return StatusNoMemory;
     uint8_t* ring = alignUp(block.get(), 64);
     uint8_t* scratch = alignUp(ring + ringRows * ringStep, 64);
@@ -211,7 +199,7 @@ Status medianHistogram(const uint8_t* src, int srcStep, uint8_t* dst, int dstSte
     const uint64_t copyBytes =
         inPlace ? 4 * static_cast<uint64_t>(w) * static_cast<uint64_t>(h) : 0;
     const uint64_t stateBytes = kHistColumn * sizeof(T) + 48 * sizeof(int64_t);
-    Block block = allocBlock(columnBytes + copyBytes + stateBytes + 192);
+    Scratch<uint8_t> block(columnBytes + copyBytes + stateBytes + 192);
     if (!block) return StatusNoMemory;
     C* columns = reinterpret_cast<C*>(alignUp(block.get(), 64));
     T* kernel =

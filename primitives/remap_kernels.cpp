@@ -10,6 +10,12 @@ void nearestRowAC4(const uint8_t* src, int srcStep, const float* xs, const float
         remapNearestPixel(src, srcStep, xs[i], ys[i], dst + 4 * i, xLow, xHigh, yLow, yHigh);
 }
 
+void linearRowAC4(const uint8_t* src, int srcStep, const float* xs, const float* ys, uint8_t* dst,
+                  int32_t n, const RemapLinearBounds& bounds) {
+    for (int32_t i = 0; i < n; ++i)
+        remapLinearPixel(src, srcStep, xs[i], ys[i], dst + 4 * i, bounds);
+}
+
 }  // namespace
 
 #if PRIM_HAVE_AVX2
@@ -22,7 +28,7 @@ RemapKernels remapKernels(CodePath path) {
 #else
     (void)path;
 #endif
-    return RemapKernels{nearestRowAC4};
+    return RemapKernels{nearestRowAC4, linearRowAC4};
 }
 
 }  // namespace prim

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <new>
 
 namespace prim {
 
@@ -19,7 +20,11 @@ struct Header {
 static_assert(sizeof(Header) <= kAlign, "the header fits in the alignment gap");
 
 std::atomic<uint64_t> systemAllocations{0};
-thread_local ScratchPool* currentPool = nullptr;
+// Plain pointers and counts only: thread-local objects with destructors do
+// not sit well in mingw DLLs.
+thread_local ScratchPool* scopePool = nullptr;
+thread_local ScratchPool* threadPool = nullptr;
+thread_local int threadPoolUsers = 0;
 
 Header* headerOf(void* block) { return reinterpret_cast<Header*>(static_cast<uint8_t*>(block) - kAlign); }
 
@@ -38,6 +43,12 @@ void freeBlock(void* block) { std::free(headerOf(block)->raw); }
 
 }  // namespace
 
+ScratchPool::~ScratchPool() {
+    trim();
+    // Blocks still out become heap blocks: their owners free them later.
+    for (int i = 0; i < count_; ++i) headerOf(entries_[i].block)->owner = nullptr;
+}
+
 void ScratchPool::setKeepLimit(size_t bytes) {
     keepLimit_ = bytes;
     shrinkToLimit();
@@ -45,11 +56,17 @@ void ScratchPool::setKeepLimit(size_t bytes) {
 
 void* ScratchPool::acquire(size_t bytes) {
     if (bytes == 0) return nullptr;
+    // The smallest free block that holds `bytes`; one more than a quarter
+    // larger serves only when no new block can be had, so that a request does
+    // not take the block a larger one of the same call needs (a steady stream
+    // of calls then finds its blocks again).
     int best = -1;
     for (int i = 0; i < count_; ++i) {
         const Entry& e = entries_[i];
         if (!e.inUse && e.capacity >= bytes && (best < 0 || e.capacity < entries_[best].capacity)) best = i;
     }
+    const int larger = best;
+    if (best >= 0 && entries_[best].capacity - bytes > bytes / 4 + kGranule) best = -1;
     if (best < 0) {
         const size_t capacity = bytes > SIZE_MAX - kGranule ? bytes : (bytes + kGranule - 1) / kGranule * kGranule;
         if (count_ == kMaxBlocks) {
@@ -62,14 +79,19 @@ void* ScratchPool::acquire(size_t bytes) {
             freeEntry(oldest);
         }
         void* block = allocateBlock(capacity, this);
-        if (block == nullptr) {
-            // Free blocks may be what stands in the way: give them back and try once more.
-            trim();
-            block = allocateBlock(capacity, this);
-            if (block == nullptr) return nullptr;
+        if (block == nullptr && larger >= 0 && larger < count_ && !entries_[larger].inUse &&
+            entries_[larger].capacity >= bytes) {
+            best = larger;
+        } else {
+            if (block == nullptr) {
+                // Free blocks may be what stands in the way: give them back and try once more.
+                trim();
+                block = allocateBlock(capacity, this);
+                if (block == nullptr) return nullptr;
+            }
+            entries_[count_] = Entry{block, capacity, 0, false};
+            best = count_++;
         }
-        entries_[count_] = Entry{block, capacity, 0, false};
-        best = count_++;
     }
     entries_[best].inUse = true;
     entries_[best].lastUse = ++tick_;
@@ -119,17 +141,31 @@ void ScratchPool::shrinkToLimit() {
     }
 }
 
-ScratchScope::ScratchScope(ScratchPool& pool) : previous_(currentPool) { currentPool = &pool; }
+ScratchScope::ScratchScope(ScratchPool& pool) : previous_(scopePool) { scopePool = &pool; }
 
-ScratchScope::~ScratchScope() { currentPool = previous_; }
+ScratchScope::~ScratchScope() { scopePool = previous_; }
 
-ScratchPool* currentScratchPool() { return currentPool; }
+ScratchPool* currentScratchPool() { return scopePool ? scopePool : threadPool; }
+
+ScratchPool* attachThreadScratchPool() {
+    if (threadPoolUsers++ == 0) threadPool = new (std::nothrow) ScratchPool();
+    return threadPool;
+}
+
+void detachThreadScratchPool() {
+    if (threadPoolUsers == 0 || --threadPoolUsers > 0) return;
+    delete threadPool;
+    threadPool = nullptr;
+}
+
+ScratchPool* threadScratchPool() { return threadPool; }
 
 uint64_t scratchSystemAllocations() { return systemAllocations.load(std::memory_order_relaxed); }
 
 void* acquireScratch(size_t bytes) {
     if (bytes == 0) return nullptr;
-    return currentPool ? currentPool->acquire(bytes) : allocateBlock(bytes, nullptr);
+    ScratchPool* pool = currentScratchPool();
+    return pool ? pool->acquire(bytes) : allocateBlock(bytes, nullptr);
 }
 
 void releaseScratch(void* block) {
@@ -139,6 +175,13 @@ void releaseScratch(void* block) {
         owner->release(block);
     else
         freeBlock(block);
+}
+
+ScratchImage::ScratchImage(int32_t width, int32_t height) {
+    if (width < 1 || height < 1) return;
+    const uint64_t rowBytes = (static_cast<uint64_t>(width) * 4 + kAlign - 1) / kAlign * kAlign;
+    if (rowBytes > INT32_MAX) return;
+    if (block_.allocate(rowBytes * static_cast<uint64_t>(height))) step_ = static_cast<int>(rowBytes);
 }
 
 }  // namespace prim

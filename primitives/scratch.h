@@ -4,9 +4,9 @@
 // ScratchPool keeps the blocks an operation used and hands them out again, so
 // that steady state asks the system for no memory at all. Code reaches the
 // pool through Scratch<T>: inside a ScratchScope the block comes from the
-// scope's pool, outside one straight from the C heap. Either way a block that
-// cannot be had comes back empty, and the caller answers as for any failed
-// allocation.
+// scope's pool, else from the thread's pool while a control lives on the
+// thread, else straight from the C heap. Either way a block that cannot be
+// had comes back empty, and the caller answers as for any failed allocation.
 #pragma once
 
 #include <cstddef>
@@ -18,7 +18,7 @@ class ScratchPool {
 public:
     // Most bytes of free blocks the pool keeps once every block is back.
     explicit ScratchPool(size_t keepLimit = 0) : keepLimit_(keepLimit) {}
-    ~ScratchPool() { trim(); }
+    ~ScratchPool();
     ScratchPool(const ScratchPool&) = delete;
     ScratchPool& operator=(const ScratchPool&) = delete;
 
@@ -67,8 +67,18 @@ private:
     ScratchPool* previous_;
 };
 
-// The pool of the innermost open scope on this thread; NULL outside any.
+// The pool of the innermost open scope on this thread, else the thread's
+// pool; NULL when there is neither.
 ScratchPool* currentScratchPool();
+
+// The pool shared by the controls of this thread. Each control attaches once
+// when it is made and detaches once when it goes: the first attach creates
+// the pool (NULL when it cannot be had: blocks then come from the heap), the
+// last detach frees it. Blocks of the pool must be back by then.
+ScratchPool* attachThreadScratchPool();
+void detachThreadScratchPool();
+// This thread's pool; NULL while no control holds one.
+ScratchPool* threadScratchPool();
 
 // Blocks the scratch facility has taken from the system so far, in every
 // pool and outside pools, across all threads. Tests read it to show that a
@@ -130,6 +140,25 @@ public:
 private:
     T* data_ = nullptr;
     size_t count_ = 0;
+};
+
+// A width x height four-byte scratch image whose rows start on 64-byte
+// boundaries, contents undefined; empty when either size is below 1, a row
+// step would not fit in an int, or the memory cannot be had.
+class ScratchImage {
+public:
+    ScratchImage() = default;
+    ScratchImage(int32_t width, int32_t height);
+    ScratchImage(ScratchImage&& o) noexcept = default;
+    ScratchImage& operator=(ScratchImage&& o) noexcept = default;
+
+    uint8_t* data() const { return block_.get(); }
+    int step() const { return step_; }
+    explicit operator bool() const { return static_cast<bool>(block_); }
+
+private:
+    Scratch<uint8_t> block_;
+    int step_ = 0;
 };
 
 }  // namespace prim

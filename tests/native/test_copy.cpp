@@ -194,20 +194,27 @@ void expectBordered(const Image& src, const Border& b, Image& dst, int bytes,
         }
 }
 
-TEST(ReplicateBorder, Ac4RepeatsEdgePixels) {
-    ref::onEveryPath([] {
-        for (const Border& b : kBorders)
-            for (int pad : ref::kPads) {
-                SCOPED_TRACE(describe(b) + ", pad " + std::to_string(pad));
-                const Image src(b.width, b.height, 4, pad, 18);
-                Image dst(b.width + b.left + b.right, b.height + b.top + b.bottom, 4, pad + 5, 19);
-                Image expected = dst;
-                expectBordered(src, b, expected, 3, nullptr);
-                ASSERT_EQ(prim::copyReplicateBorderAC4(src.data(), src.step, src.size(), dst.data(),
-                                                       dst.step, dst.size(), b.top, b.left),
-                          prim::StatusOk);
-                ASSERT_TRUE(ref::sameBytes(dst, expected));
-            }
+TEST(ReplicateBorder, Ac4AndC4RepeatEdgePixels) {
+    using Copy = prim::Status (*)(const uint8_t*, int, prim::Size, uint8_t*, int, prim::Size, int, int);
+    const struct {
+        const char* name;
+        Copy copy;
+        int bytes;  // bytes of each pixel written
+    } kinds[] = {{"AC4", prim::copyReplicateBorderAC4, 3}, {"C4", prim::copyReplicateBorderC4, 4}};
+    ref::onEveryPath([&] {
+        for (const auto& kind : kinds)
+            for (const Border& b : kBorders)
+                for (int pad : ref::kPads) {
+                    SCOPED_TRACE(std::string(kind.name) + " " + describe(b) + ", pad " + std::to_string(pad));
+                    const Image src(b.width, b.height, 4, pad, 18);
+                    Image dst(b.width + b.left + b.right, b.height + b.top + b.bottom, 4, pad + 5, 19);
+                    Image expected = dst;
+                    expectBordered(src, b, expected, kind.bytes, nullptr);
+                    ASSERT_EQ(kind.copy(src.data(), src.step, src.size(), dst.data(), dst.step, dst.size(),
+                                        b.top, b.left),
+                              prim::StatusOk);
+                    ASSERT_TRUE(ref::sameBytes(dst, expected));
+                }
     });
 }
 
@@ -322,6 +329,14 @@ TEST(CopyArguments, BadArgumentsWriteNothing) {
          [&] { return prim::copyReplicateBorderAC4(s, st, {0, 3}, d, st, sz, 1, 1); }},
         {"replicate destination step short", prim::StatusStepError,
          [&] { return prim::copyReplicateBorderAC4(s, st, in, d, 20, sz, 1, 1); }},
+        {"replicate C4 source wider than destination", prim::StatusSizeError,
+         [&] { return prim::copyReplicateBorderC4(s, st, {7, 3}, d, st, sz, 1, 1); }},
+        {"replicate C4 negative left", prim::StatusSizeError,
+         [&] { return prim::copyReplicateBorderC4(s, st, in, d, st, sz, 1, -1); }},
+        {"replicate C4 null source", prim::StatusNullPointer,
+         [&] { return prim::copyReplicateBorderC4(nullptr, st, in, d, st, sz, 1, 1); }},
+        {"replicate C4 destination step short", prim::StatusStepError,
+         [&] { return prim::copyReplicateBorderC4(s, st, in, d, 20, sz, 1, 1); }},
         {"replicate C1 null destination", prim::StatusNullPointer,
          [&] { return prim::copyReplicateBorderC1(plane.data(), plane.step, in, nullptr, st, sz, 1, 1); }},
         {"replicate C1 source step short", prim::StatusStepError,

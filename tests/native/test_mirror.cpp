@@ -23,7 +23,8 @@ Image mirrored(const Image& src, prim::MirrorAxis axis) {
 TEST(Mirror, EveryAxisMovesColourBytesOnly) {
     ref::onEverySize([](int w, int h, int pad) {
         for (int odd = 0; odd < 2; ++odd)  // an odd height has a middle row
-            for (prim::MirrorAxis axis : {prim::MirrorRows, prim::MirrorColumns, prim::MirrorBoth}) {
+            for (prim::MirrorAxis axis :
+                 {prim::MirrorRows, prim::MirrorColumns, prim::MirrorBoth}) {
                 SCOPED_TRACE(axis);
                 Image img(w, h + odd, 4, pad, 5);
                 const Image expected = mirrored(img, axis);
@@ -46,8 +47,10 @@ TEST(Mirror, OnePixelAndOneRowOrColumn) {
 TEST(Mirror, RefusesBadArgumentsAndWritesNothing) {
     Image img(4, 3, 4, 0, 2);
     const Image before = img;
-    EXPECT_EQ(prim::mirrorAC4I(img.data(), img.step, {0, 3}, prim::MirrorRows), prim::StatusSizeError);
-    EXPECT_EQ(prim::mirrorAC4I(img.data(), img.step, {4, -1}, prim::MirrorBoth), prim::StatusSizeError);
+    EXPECT_EQ(prim::mirrorAC4I(img.data(), img.step, {0, 3}, prim::MirrorRows),
+              prim::StatusSizeError);
+    EXPECT_EQ(prim::mirrorAC4I(img.data(), img.step, {4, -1}, prim::MirrorBoth),
+              prim::StatusSizeError);
     EXPECT_EQ(prim::mirrorAC4I(nullptr, img.step, img.size(), prim::MirrorRows),
               prim::StatusNullPointer);
     EXPECT_EQ(prim::mirrorAC4I(img.data(), 8, img.size(), prim::MirrorRows), prim::StatusStepError);

@@ -1,0 +1,63 @@
+// The border's shrink rows built for AVX2: the four colour-and-alpha bytes
+// of a pixel as four double lanes, weighted in the portable loop's order.
+#include <immintrin.h>
+
+#include <cstring>
+
+#include "drawing/border_rows.h"
+
+namespace lvx {
+
+namespace {
+
+inline __m128i SamplePixel(const double* row0, const double* row1, const AxisSample& sx, __m256d fy,
+                           __m256d gy) {
+    const double* a = row0 + 4 * sx.i;
+    const double* b = row1 + 4 * sx.i;
+    const __m256d fx = _mm256_set1_pd(sx.f), gx = _mm256_set1_pd(sx.g);
+    const __m256d t11 = _mm256_mul_pd(_mm256_mul_pd(_mm256_loadu_pd(b + 4), fy), fx);
+    const __m256d t01 = _mm256_mul_pd(_mm256_mul_pd(_mm256_loadu_pd(b), gx), fy);
+    const __m256d t10 = _mm256_mul_pd(_mm256_mul_pd(_mm256_loadu_pd(a + 4), gy), fx);
+    const __m256d t00 = _mm256_mul_pd(_mm256_mul_pd(_mm256_loadu_pd(a), gy), gx);
+    return _mm256_cvttpd_epi32(_mm256_add_pd(_mm256_add_pd(_mm256_add_pd(t11, t01), t10), t00));
+}
+
+}  // namespace
+
+void WidenRowAvx2(const uint8_t* src, double* dst, int64_t count) {
+    for (int64_t i = 0; i < count; ++i) {
+        int32_t word;
+        std::memcpy(&word, src + 4 * i, 4);
+        _mm256_storeu_pd(dst + 4 * i,
+                         _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(word))));
+    }
+}
+
+void ShrinkRowAvx2(uint8_t* dst, const double* row0, const double* row1, const AxisSample* xs,
+                   int64_t cols, const AxisSample& sy) {
+    const __m256d fy = _mm256_set1_pd(sy.f), gy = _mm256_set1_pd(sy.g);
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    int64_t x = 0;
+    for (; x + 4 <= cols; x += 4) {
+        const __m128i p0 = SamplePixel(row0, row1, xs[x], fy, gy);
+        const __m128i p1 = SamplePixel(row0, row1, xs[x + 1], fy, gy);
+        const __m128i p2 = SamplePixel(row0, row1, xs[x + 2], fy, gy);
+        const __m128i p3 = SamplePixel(row0, row1, xs[x + 3], fy, gy);
+        const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(p0, p1), _mm_packs_epi32(p2, p3));
+        uint8_t* d = dst + 4 * x;
+        const __m128i was = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+        const __m128i out = _mm_or_si128(_mm_and_si128(alpha, was), _mm_andnot_si128(alpha, bytes));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), out);
+    }
+    for (; x < cols; ++x) {
+        const __m128i p = SamplePixel(row0, row1, xs[x], fy, gy);
+        const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(p, p), p);
+        int32_t word;
+        std::memcpy(&word, dst + 4 * x, 4);
+        const int32_t out =
+            (_mm_cvtsi128_si32(bytes) & 0x00FFFFFF) | (word & static_cast<int32_t>(0xFF000000u));
+        std::memcpy(dst + 4 * x, &out, 4);
+    }
+}
+
+}  // namespace lvx

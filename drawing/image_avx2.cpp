@@ -1,0 +1,12 @@
+// The overlay row blend built for AVX2.
+#include "drawing/image_rows.h"
+#include "drawing/rect.h"
+
+namespace lvx {
+
+void BlendImageRowAvx2(uint8_t* dst, const uint8_t* src, int64_t count, double a, bool keyed,
+                       uint32_t keyWord) {
+    BlendImageRow(dst, src, count, a, keyed, keyWord);
+}
+
+}  // namespace lvx

@@ -1,0 +1,35 @@
+// Translucent rectangles and overlay pictures blended straight into a frame
+// of width x height pixels (rows of 4 * width bytes, memory row 0 the bottom
+// picture line). Alpha bytes stay.
+#pragma once
+
+#include <cstdint>
+
+namespace lvx {
+
+// The opacity of both loops: alpha * completeness / 255.
+double OverlayOpacity(int32_t alpha, double completeness);
+
+enum class RectangleFill { Solid, Outline, None };
+
+// Tints the half-open rectangle of columns min(left, right) .. max - 1 and
+// picture rows min(top, bottom) .. max - 1 toward `color` at opacity a: all
+// of it, or only the pixels on its own one-pixel edges. Parts outside the
+// frame are skipped.
+void DrawRectangleOver(uint8_t* pixels, int32_t width, int32_t height, int32_t left, int32_t top,
+                       int32_t right, int32_t bottom, int32_t color, double a, RectangleFill fill);
+
+// Blends the overlay (w2 x h2 pixels, same layout) with its top-left corner
+// at column `left`, picture row `top`: frame byte k = trunc(overlay * a +
+// frame * (1 - a)). With key >= 0 an overlay pixel whose colour bytes equal
+// the key's (blue bits 16-23, green 8-15, red 0-7) is left out.
+void DrawImageOver(uint8_t* pixels, int32_t width, int32_t height, const uint8_t* overlay,
+                   int32_t w2, int32_t h2, int32_t left, int32_t top, int32_t key, double a);
+
+// The overlay row blend of the AVX2 code path (image_avx2.cpp), for a in
+// 0..1: bytes 0..2 of `count` pixels; pixels whose colour bytes, read as a
+// little-endian word, equal keyWord are left out when `keyed`.
+void BlendImageRowAvx2(uint8_t* dst, const uint8_t* src, int64_t count, double a, bool keyed,
+                       uint32_t keyWord);
+
+}  // namespace lvx
