@@ -32,7 +32,15 @@ extern "C" const char* __asan_default_options() { return "allocator_may_return_n
 
 // Outside the sanitizers every malloc of the process is counted too, so that
 // an allocation around the scratch facility shows as well.
-#if !defined(__SANITIZE_ADDRESS__) && defined(__GLIBC__)
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LUMIVEX_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define LUMIVEX_ASAN 1
+#endif
+#if !defined(LUMIVEX_ASAN) && defined(__GLIBC__)
 #define COUNTS_HEAP_CALLS 1
 extern "C" void* __libc_malloc(size_t);
 static std::atomic<uint64_t> heapCalls{0};

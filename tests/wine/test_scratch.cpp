@@ -60,6 +60,21 @@ const Method kMethods[] = {
     {"FilterBlur", [](CLumivex* c) { return c->FilterBlur(0.5, 5); }},
     {"FilterCanny", [](CLumivex* c) { return c->FilterCanny(1.0, 20, 60); }},
     {"UtilitySwapChannels", [](CLumivex* c) { return c->UtilitySwapChannels(2, 0, 1); }},
+    {"TransformFlip", [](CLumivex* c) { return c->TransformFlip(0.5, VARIANT_TRUE); }},
+    {"TransformPerspective", [](CLumivex* c) { return c->TransformPerspective(1.0, VARIANT_FALSE, 40); }},
+    {"TransformSkew", [](CLumivex* c) { return c->TransformSkew(1.0, VARIANT_TRUE, 30); }},
+    {"TransformShift", [](CLumivex* c) { return c->TransformShift(0.5, 40, -20); }},
+    {"TransformRotate", [](CLumivex* c) { return c->TransformRotate(1.0, 30); }},
+    {"TransformResample", [](CLumivex* c) { return c->TransformResample(1.0, 3); }},
+    {"TransformZoom", [](CLumivex* c) { return c->TransformZoom(1.0, -40); }},
+    {"TransformMirror", [](CLumivex* c) { return c->TransformMirror(1.0, 50, 8100); }},
+    {"TransformTwirl", [](CLumivex* c) { return c->TransformTwirl(1.0, 90, 2); }},
+    {"TransformSphere", [](CLumivex* c) { return c->TransformSphere(1.0, 160, 100, 80, 60, 1.5); }},
+    {"TransformCylinder", [](CLumivex* c) { return c->TransformCylinder(1.0, 100, 50, 1.5, 0); }},
+    {"DrawRectangle", [](CLumivex* c) { return c->DrawRectangle(0.5, 10, 10, 200, 150, 0xFF, 200, VARIANT_TRUE); }},
+    {"DrawBorder", [](CLumivex* c) { return c->DrawBorder(1.0, 0xFF00, 20, 10300); }},
+    {"DrawMovObject", [](CLumivex* c) { return c->DrawMovObject(0.5, 3100, 4, 0xFF, 255); }},
+    {"DrawLine", [](CLumivex* c) { return c->DrawLine(1.0, 0, 0, 300, 200, 0xFFFFFF, 255, 3); }},
 };
 
 class ScratchOfTheControl : public ControlTest {};
