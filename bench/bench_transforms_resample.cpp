@@ -9,7 +9,6 @@
 #include <string>
 
 #include "bench/compare.h"
-#include "primitives/copy.h"
 #include "transforms/mirror.h"
 #include "transforms/resize_output.h"
 #include "transforms/shift.h"
@@ -46,17 +45,15 @@ void registerResize(const std::string& name, double scale, int type, int cvInter
         });
 }
 
-// TransformShift's work: the snapshot, the fill and the copy of the overlap.
+// TransformShift's work: the move in place over the back colour.
 void registerShift() {
     bench::compare(
         "TransformShift", 2.0,
         [](int w, int h) -> bench::Call {
-            cv::Mat frame = randomFrame(w, h), snapshot = frame.clone();
+            cv::Mat frame = randomFrame(w, h);
             const uint8_t back[3] = {10, 20, 30};
             return [=] {
-                std::memcpy(snapshot.data, frame.data, size_t(4) * w * h);
-                prim::fillAC4(back, frame.data, 4 * w, prim::Size{w, h});
-                lvx::PlaceShifted(snapshot.data, frame.data, w, h, 37, -21);
+                lvx::ShiftInPlace(frame.data, w, h, 37, -21, back);
                 benchmark::DoNotOptimize(frame.data);
             };
         },

@@ -56,24 +56,6 @@ Scratch<T> scratch(int64_t n) {
     return Scratch<T>(n > 0 ? static_cast<uint64_t>(n) : 0);
 }
 
-// The 16-bit division of a small window's sums, when one is exact: the
-// smallest shift whose multiplier stays below 2^16 and whose rounding error
-// over every sum up to 255 * area + half stays below 1 / area.
-bool smallDivisor(uint32_t area, BoxDivisor16* d) {
-    const uint64_t half = area / 2, top = uint64_t{255} * area + half;
-    if (top > 65535) return false;
-    for (int shift = 16; shift < 32; ++shift) {
-        const uint64_t unit = uint64_t{1} << shift;
-        const uint64_t m = (unit + area - 1) / area;
-        if (m > 65535) return false;
-        if (top * (m * area - unit) < unit) {
-            *d = BoxDivisor16{static_cast<uint32_t>(half), static_cast<uint32_t>(m), shift};
-            return true;
-        }
-    }
-    return false;
-}
-
 // Column sums over the mask's rows, moved down one row per output row by
 // adding the row that enters and taking off the row that leaves.
 template <typename Lane, typename AddRows, typename MeanRow>

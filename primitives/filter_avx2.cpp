@@ -45,6 +45,22 @@ void boxAddRows16(uint16_t* sums, const uint8_t* add, const uint8_t* sub, int32_
     for (; i < n; ++i) sums[i] = static_cast<uint16_t>(sums[i] + add[i] - (sub ? sub[i] : 0));
 }
 
+// The column sums of four pixels (sixteen lanes) at byte offset i of `count` rows.
+template <int Count>
+inline __m256i fourColumns(const uint8_t* const* rows, int32_t count, int32_t i) {
+    const int32_t c = Count > 0 ? Count : count;
+    __m256i v = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[0] + i)));
+    for (int32_t k = 1; k < c; ++k)
+        v = _mm256_add_epi16(v, _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[k] + i))));
+    return v;
+}
+
+inline uint16_t columnSum(const uint8_t* const* rows, int32_t count, int32_t i) {
+    uint32_t s = 0;
+    for (int32_t k = 0; k < count; ++k) s += rows[k][i];
+    return static_cast<uint16_t>(s);
+}
+
 void boxAddRows32(uint32_t* sums, const uint8_t* add, const uint8_t* sub, int32_t n) {
     int32_t i = 0;
     for (; i + 16 <= n; i += 16) {
@@ -81,27 +97,62 @@ void meansFrom(const Lane* columns, int32_t window, uint8_t* dst, int32_t from, 
         }
 }
 
+// fours[y] = columns[y] + .. + columns[y + 3] for y from `y` while y + 4 <= span.
+void fourSumsFrom(int32_t y, const uint16_t* columns, int32_t span, uint16_t* fours) {
+    for (; y + 4 <= span; ++y)
+        for (int l = 0; l < 4; ++l)
+            fours[4 * y + l] = static_cast<uint16_t>(columns[4 * y + l] + columns[4 * y + 4 + l] +
+                                                     columns[4 * y + 8 + l] + columns[4 * y + 12 + l]);
+}
+
+// fours[y] = columns[y] + .. + columns[y + 3] for every y + 4 <= span, four
+// lanes a pixel.
+void fourSums(const uint16_t* columns, int32_t span, uint16_t* fours) {
+    int32_t y = 0;
+    for (; y + 7 <= span; y += 4) {  // four pixels a step
+        const uint16_t* c = columns + 4 * y;
+        const __m256i a = _mm256_add_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(c)),
+                                           _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c + 4)));
+        const __m256i b = _mm256_add_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(c + 8)),
+                                           _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c + 12)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(fours + 4 * y), _mm256_add_epi16(a, b));
+    }
+    fourSumsFrom(y, columns, span, fours);
+}
+
+// The column sums of `count` rows over `span` pixels and their fours as
+// fourSums gives them, in one pass: the four sums of four pixels come from
+// their column sums and the next four's, moved across in registers.
+template <int Count>
+void columnsAndFours(const uint8_t* const* rows, int32_t count, int32_t span, uint16_t* columns,
+                     uint16_t* fours) {
+    int32_t y = 0;
+    if (span >= 8) {
+        __m256i a = fourColumns<Count>(rows, count, 0);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(columns), a);
+        for (; y + 8 <= span; y += 4) {
+            const __m256i b = fourColumns<Count>(rows, count, 4 * (y + 4));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(columns + 4 * (y + 4)), b);
+            const __m256i mid = _mm256_permute2x128_si256(a, b, 0x21);  // pixels y + 2 .. y + 5
+            const __m256i f = _mm256_add_epi16(
+                _mm256_add_epi16(a, _mm256_alignr_epi8(mid, a, 8)),
+                _mm256_add_epi16(mid, _mm256_alignr_epi8(b, mid, 8)));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(fours + 4 * y), f);
+            a = b;
+        }
+    }
+    const int32_t stored = span >= 8 ? y + 4 : 0;  // pixels whose column sums are in place
+    for (int32_t i = 4 * stored; i < 4 * span; ++i) columns[i] = columnSum(rows, count, i);
+    fourSumsFrom(y, columns, span, fours);
+}
+
 // 16-bit lanes, four pixels a vector: the sums of four pixels advance by the
-// difference of two sums of four consecutive columns.
-void boxMeanRow16AC4(const uint16_t* columns, int32_t window, uint8_t* dst, int32_t width,
-                     const BoxDivisor16& d, uint16_t* fours) {
+// difference of two sums of four consecutive columns (`fours`, from fourSums
+// when width >= 8).
+void meansOfFours(const uint16_t* columns, const uint16_t* fours, int32_t window, uint8_t* dst,
+                  int32_t width, const BoxDivisor16& d) {
     int32_t x = 0;
     if (width >= 8) {
-        const int32_t span = width + window - 1;
-        int32_t y = 0;
-        for (; y + 7 <= span; y += 4) {  // fours[y] = columns[y] + .. + columns[y + 3], four pixels a step
-            const uint16_t* c = columns + 4 * y;
-            const __m256i a = _mm256_add_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(c)),
-                                               _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c + 4)));
-            const __m256i b = _mm256_add_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(c + 8)),
-                                               _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c + 12)));
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(fours + 4 * y), _mm256_add_epi16(a, b));
-        }
-        for (; y + 4 <= span; ++y)
-            for (int l = 0; l < 4; ++l)
-                fours[4 * y + l] = static_cast<uint16_t>(columns[4 * y + l] + columns[4 * y + 4 + l] +
-                                                         columns[4 * y + 8 + l] + columns[4 * y + 12 + l]);
-
         alignas(32) uint16_t first[16];
         uint32_t s[4];
         directSums(columns, window, 0, s);
@@ -132,6 +183,22 @@ void boxMeanRow16AC4(const uint16_t* columns, int32_t window, uint8_t* dst, int3
         }
     }
     meansFrom<uint16_t, BoxDivisor16, boxMean16>(columns, window, dst, x, width, d);
+}
+
+void boxMeanRow16AC4(const uint16_t* columns, int32_t window, uint8_t* dst, int32_t width,
+                     const BoxDivisor16& d, uint16_t* fours) {
+    if (width >= 8) fourSums(columns, width + window - 1, fours);
+    meansOfFours(columns, fours, window, dst, width, d);
+}
+
+void boxMeanRows16AC4(const uint8_t* const* rows, int32_t count, int32_t window, uint8_t* dst,
+                      int32_t width, const BoxDivisor16& d, uint16_t* columns, uint16_t* fours) {
+    const int32_t span = width + window - 1;
+    if (count == 3)
+        columnsAndFours<3>(rows, count, span, columns, fours);
+    else
+        columnsAndFours<0>(rows, count, span, columns, fours);
+    meansOfFours(columns, fours, window, dst, width, d);
 }
 
 // Two pixels' rounded means q = floor(t / area) of t = sum + half: the float
@@ -234,6 +301,7 @@ FilterKernels filterKernelsAvx2() {
                                                          std::make_index_sequence<kFixedKernelCount>());
     k.boxAddRows16 = boxAddRows16;
     k.boxAddRows32 = boxAddRows32;
+    k.boxMeanRows16AC4 = boxMeanRows16AC4;
     k.boxMeanRow16AC4 = boxMeanRow16AC4;
     k.boxMeanRow16To32AC4 = boxMeanRowS32<uint16_t>;
     k.boxMeanRow32AC4 = boxMeanRowS32<uint32_t>;

@@ -51,7 +51,36 @@ void boxMeanRow32AC4(const uint32_t* columns, int32_t window, uint8_t* dst, int3
     boxMeanRow<uint32_t, BoxDivisor, boxMean>(columns, window, dst, width, divisor);
 }
 
+void boxMeanRows16AC4(const uint8_t* const* rows, int32_t count, int32_t window, uint8_t* dst,
+                      int32_t width, const BoxDivisor16& divisor, uint16_t* columns, uint16_t*) {
+    const int32_t n = 4 * (width + window - 1);
+    for (int32_t i = 0; i < n; ++i) {
+        uint32_t s = 0;
+        for (int32_t k = 0; k < count; ++k) s += rows[k][i];
+        columns[i] = static_cast<uint16_t>(s);
+    }
+    boxMeanRow<uint16_t, BoxDivisor16, boxMean16>(columns, window, dst, width, divisor);
+}
+
 }  // namespace
+
+// The 16-bit division of a small window's sums, when one is exact: the
+// smallest shift whose multiplier stays below 2^16 and whose rounding error
+// over every sum up to 255 * area + half stays below 1 / area.
+bool smallDivisor(uint32_t area, BoxDivisor16* d) {
+    const uint64_t half = area / 2, top = uint64_t{255} * area + half;
+    if (top > 65535) return false;
+    for (int shift = 16; shift < 32; ++shift) {
+        const uint64_t unit = uint64_t{1} << shift;
+        const uint64_t m = (unit + area - 1) / area;
+        if (m > 65535) return false;
+        if (top * (m * area - unit) < unit) {
+            *d = BoxDivisor16{static_cast<uint32_t>(half), static_cast<uint32_t>(m), shift};
+            return true;
+        }
+    }
+    return false;
+}
 
 #if PRIM_HAVE_AVX2
 FilterKernels filterKernelsAvx2();
@@ -68,6 +97,7 @@ FilterKernels filterKernels(CodePath path) {
         k.fixedRowAC4, std::make_index_sequence<kFixedKernelCount>());
     k.boxAddRows16 = boxAddRows<uint16_t>;
     k.boxAddRows32 = boxAddRows<uint32_t>;
+    k.boxMeanRows16AC4 = boxMeanRows16AC4;
     k.boxMeanRow16AC4 = boxMeanRow16AC4;
     k.boxMeanRow16To32AC4 = boxMeanRow16To32AC4;
     k.boxMeanRow32AC4 = boxMeanRow32AC4;

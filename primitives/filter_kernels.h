@@ -33,6 +33,10 @@ struct BoxDivisor {
     float nudge;     // 0.5f / area
 };
 
+// The BoxDivisor16 of a window of `area` pixels, when one is exact; false for
+// windows whose sums need more than 16 bits.
+bool smallDivisor(uint32_t area, BoxDivisor16* d);
+
 inline uint8_t boxMean16(uint32_t sum, const BoxDivisor16& d) {
     return static_cast<uint8_t>(((sum + d.half) * d.multiplier) >> d.shift);
 }
@@ -63,6 +67,12 @@ struct FilterKernels {
     // lanes for each column pixel.
     void (*boxMeanRow16AC4)(const uint16_t* columns, int32_t window, uint8_t* dst, int32_t width,
                             const BoxDivisor16& divisor, uint16_t* work);
+    // boxMeanRow16AC4 of the column sums of `count` (1..256) byte rows,
+    // rows[k] holding the width + window - 1 pixels of row k; `columns` and
+    // `work` hold four lanes for each of those pixels.
+    void (*boxMeanRows16AC4)(const uint8_t* const* rows, int32_t count, int32_t window,
+                             uint8_t* dst, int32_t width, const BoxDivisor16& divisor,
+                             uint16_t* columns, uint16_t* work);
     void (*boxMeanRow16To32AC4)(const uint16_t* columns, int32_t window, uint8_t* dst, int32_t width,
                                 const BoxDivisor& divisor, uint32_t* work);
     void (*boxMeanRow32AC4)(const uint32_t* columns, int32_t window, uint8_t* dst, int32_t width,

@@ -152,6 +152,13 @@ Status resizeLinear(const uint8_t* src, int srcStep, Size source, uint8_t* dst, 
 
 }  // namespace
 
+void resizeRowUpLinearAC4(const uint8_t* src, int srcStep, int32_t rows, double yFactor, int32_t j,
+                          uint8_t* dst, int32_t width) {
+    const Taps t = linearTaps(j, yFactor, rows);
+    kernels().resize.bytesRowUpAC4(rowAt(src, srcStep, t.first), rowAt(src, srcStep, t.second),
+                                   t.weight, dst, width);
+}
+
 int32_t resizedExtent(int32_t n, double factor, int32_t limit) {
     if (!usableFactor(factor) || n <= 0 || limit <= 0) return 0;
     const double extent = std::ceil(static_cast<double>(n) * factor);

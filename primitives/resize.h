@@ -34,6 +34,14 @@ Status resizeAC4(const uint8_t* src, Size srcSize, int srcStep, Rect srcRoi, uin
                  int dstStep, Size dstRoi, double xFactor, double yFactor,
                  Interpolation interpolation);
 
+// Row j of a linear resize by yFactor (xFactor 1) of the `rows` rows from
+// `src`: bytes 0..2 of the `width` pixels at dst from the one or two source
+// rows the row weighs, exactly as resizeAC4 writes that row; byte 3 kept.
+// A caller that makes the squeezed rows one at a time needs no image of them.
+// j lies in 0..rows x yFactor; yFactor finite and positive.
+void resizeRowUpLinearAC4(const uint8_t* src, int srcStep, int32_t rows, double yFactor, int32_t j,
+                          uint8_t* dst, int32_t width);
+
 // The extent that resizeAC4 writes along one axis: min(limit, ceil(n x
 // factor)), at least 1; 0 for a factor that is not finite and positive.
 int32_t resizedExtent(int32_t n, double factor, int32_t limit);

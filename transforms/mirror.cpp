@@ -3,6 +3,7 @@
 #include "core/numeric.h"
 #include "primitives/copy.h"
 #include "primitives/filter.h"
+#include "primitives/filter_box_rows.h"
 #include "primitives/mirror.h"
 #include "primitives/resize.h"
 #include "primitives/scratch.h"
@@ -58,44 +59,88 @@ int32_t MirrorStripSize(int32_t width, int32_t height, int32_t type, double k) {
 
 // The box mean of the turned-over strip equals the turned-over box mean of
 // the strip before turning: both the windows and the smoothed region are
-// symmetric across the turning axis. So the strip is resized into scratch,
-// smoothed from there into the frame (the ring copied unsmoothed), and turned
-// over in place last; the frame is not touched until every allocation has
+// symmetric across the turning axis. So the strip is squeezed, smoothed and
+// written turned over; the frame is not touched until every allocation has
 // succeeded.
-bool ApplyMirror(uint8_t* pixels, int32_t width, int32_t height, int32_t type, int32_t strip) {
-    StripLayout l;
-    if (pixels == nullptr || !layoutFor(width, height, type, strip, &l)) return false;
-    const int32_t limit = (l.rows ? height : width) - 2;
-    if (strip < 1 || strip > limit) return false;
+namespace {
+
+// Strips of rows, one squeezed row at a time: three of them in a ring, and
+// each strip row written once, from the window of the squeezed rows around
+// the one it mirrors. The squeeze maps columns one to one, so a squeezed row
+// comes from one or two rows of the rest.
+bool mirrorRows(uint8_t* pixels, int32_t width, const StripLayout& l) {
     const int stride = 4 * width;
+    const int32_t d = l.strip.height, rest = l.source.height;
+    const double factor = static_cast<double>(d) / rest;
+    const bool smooth = d >= 3 && width >= 10;
+    const int32_t inner = width - 9;  // columns 5 .. w - 5
+    prim::Scratch<uint8_t> ring(uint64_t{12} * static_cast<uint64_t>(width));
+    prim::BoxMeanRows box(smooth ? inner : 1, prim::Size{10, 3});
+    if (!ring || !box) return false;
+    const uint8_t* source = prim::rowAt(pixels, stride, l.source.y);
+    auto squeezed = [&](int32_t j) { return ring.get() + int64_t{stride} * (j % 3); };
+    auto squeeze = [&](int32_t j) {
+        prim::resizeRowUpLinearAC4(source, stride, rest, factor, j, squeezed(j), width);
+    };
+    auto copy = [&](const uint8_t* from, uint8_t* to, int32_t n) {
+        prim::copyAC4(from, stride, to, stride, prim::Size{n, 1});
+    };
+    squeeze(0);
+    for (int32_t j = 0; j < d; ++j) {
+        if (j + 1 < d) squeeze(j + 1);
+        const uint8_t* s = squeezed(j);
+        uint8_t* out = prim::rowAt(pixels, stride, l.strip.y + d - 1 - j);
+        if (smooth && j > 0 && j + 1 < d) {
+            const uint8_t* window[3] = {squeezed(j - 1), s, squeezed(j + 1)};
+            box.row(window, out + 20);
+            copy(s, out, 5);
+            copy(s + 4 * int64_t{width - 4}, out + 4 * int64_t{width - 4}, 4);
+        } else {
+            copy(s, out, width);
+        }
+    }
+    return true;
+}
+
+// Strips of columns: the squeeze into scratch, the smoothing from there into
+// the frame (the ring copied unsmoothed), and the turn in place last.
+bool mirrorColumns(uint8_t* pixels, int32_t width, int32_t height, const StripLayout& l) {
+    const int stride = 4 * width;
+    const int32_t strip = l.strip.width;
     const prim::Size size{l.strip.width, l.strip.height};
     const int step = 4 * size.width;
     prim::Scratch<uint8_t> squeezed(uint64_t{4} * static_cast<uint64_t>(size.width) * size.height);
     if (!squeezed) return false;
-    const double rest = l.rows ? l.source.height : l.source.width;
-    const double xFactor = l.rows ? 1.0 : strip / rest, yFactor = l.rows ? strip / rest : 1.0;
+    const double xFactor = strip / static_cast<double>(l.source.width);
     if (prim::resizeAC4(pixels, prim::Size{width, height}, stride, l.source, squeezed.get(), step,
-                        size, xFactor, yFactor, prim::InterpolationLinear) != prim::StatusOk)
+                        size, xFactor, 1.0, prim::InterpolationLinear) != prim::StatusOk)
         return false;
 
     uint8_t* target = prim::rowAt(pixels, stride, l.strip.y) + 4 * int64_t{l.strip.x};
-    // The smoothed region and its window: 10 x 3 for rows, 3 x 10 for columns.
-    const prim::Rect inner = l.rows ? prim::Rect{5, 1, size.width - 9, size.height - 2}
-                                    : prim::Rect{1, 5, size.width - 2, size.height - 9};
-    const prim::Size mask = l.rows ? prim::Size{10, 3} : prim::Size{3, 10};
-    const prim::Point anchor = l.rows ? prim::Point{5, 1} : prim::Point{1, 5};
+    // The smoothed region and its 3 x 10 window.
+    const prim::Rect inner{1, 5, size.width - 2, size.height - 9};
     if (inner.width > 0 && inner.height > 0) {
         const uint8_t* from = prim::rowAt(squeezed.get(), step, inner.y) + 4 * int64_t{inner.x};
         uint8_t* to = prim::rowAt(target, stride, inner.y) + 4 * int64_t{inner.x};
-        if (prim::filterBoxAC4(from, step, to, stride, prim::Size{inner.width, inner.height}, mask,
-                               anchor) != prim::StatusOk)
+        if (prim::filterBoxAC4(from, step, to, stride, prim::Size{inner.width, inner.height},
+                               prim::Size{3, 10}, prim::Point{1, 5}) != prim::StatusOk)
             return false;
         copyRing(squeezed.get(), step, target, stride, size, inner);
     } else {
         prim::copyAC4(squeezed.get(), step, target, stride, size);
     }
-    prim::mirrorAC4I(target, stride, size, l.rows ? prim::MirrorRows : prim::MirrorColumns);
+    prim::mirrorAC4I(target, stride, size, prim::MirrorColumns);
     return true;
+}
+
+}  // namespace
+
+bool ApplyMirror(uint8_t* pixels, int32_t width, int32_t height, int32_t type, int32_t strip) {
+    StripLayout l;
+    if (pixels == nullptr || !layoutFor(width, height, type, strip, &l)) return false;
+    const int32_t limit = (l.rows ? height : width) - 2;
+    if (strip < 1 || strip > limit) return false;
+    return l.rows ? mirrorRows(pixels, width, l) : mirrorColumns(pixels, width, height, l);
 }
 
 }  // namespace lvx

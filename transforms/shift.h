@@ -22,4 +22,11 @@ ShiftPlan PlanShift(double completeness, int32_t x, int32_t y, int32_t width, in
 void PlaceShifted(const uint8_t* snapshot, uint8_t* pixels, int32_t width, int32_t height,
                   int32_t dx, int32_t dy);
 
+// In one pass over the frame: bytes 0..2 of pixel (x, r) move to (x + dx,
+// r + dy) wherever that lies inside the w x h frame, and the pixels that no
+// moved pixel reaches take back[0..2]; byte 3 of every pixel stays. The same
+// bytes as a snapshot, a fill and PlaceShifted. |dx| < w and |dy| < h.
+void ShiftInPlace(uint8_t* pixels, int32_t width, int32_t height, int32_t dx, int32_t dy,
+                  const uint8_t back[3]);
+
 }  // namespace lvx

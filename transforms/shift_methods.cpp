@@ -1,4 +1,4 @@
-// TransformShift: the frame test, the offsets, the snapshot and the fill.
+// TransformShift: the frame test, the offsets and the move over BackColor.
 #include "core/Lumivex.h"
 #include "transforms/shift.h"
 
@@ -11,11 +11,10 @@ HRESULT STDMETHODCALLTYPE CLumivex::TransformShift(double Completeness, long X, 
         FillWithBackColor(FramePixels);
         return S_OK;
     }
-    // Without a snapshot the frame stays as it was.
-    const uint8_t* snapshot = SaveFrameCopy();
-    if (snapshot == nullptr) return S_OK;
-    FillWithBackColor(FramePixels);
-    lvx::PlaceShifted(snapshot, FramePixels, FrameWidth, FrameHeight, plan.dx, plan.dy);
-    FreeFrameCopy();
+    // The same blue, green and red bytes as FillWithBackColor.
+    const uint32_t color = static_cast<uint32_t>(BackColor);
+    const uint8_t back[3] = {static_cast<uint8_t>(color >> 16), static_cast<uint8_t>(color >> 8),
+                             static_cast<uint8_t>(color)};
+    lvx::ShiftInPlace(FramePixels, FrameWidth, FrameHeight, plan.dx, plan.dy, back);
     return S_OK;
 }
