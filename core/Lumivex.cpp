@@ -134,9 +134,12 @@ uint8_t* CLumivex::SaveFrameCopy() {
 
 void CLumivex::FreeFrameCopy() { FrameSnapshot.reset(); }
 
-void CLumivex::FillWithBackColor(uint8_t* dst) const {
+CLumivex::ColorBytes CLumivex::BackColorBytes() const {
     const uint32_t color = static_cast<uint32_t>(BackColor);
-    const uint8_t value[3] = {static_cast<uint8_t>(color >> 16), static_cast<uint8_t>(color >> 8),
-                              static_cast<uint8_t>(color)};
-    prim::fillAC4(value, dst, FrameStride, RoiSize);
+    return ColorBytes{{static_cast<uint8_t>(color >> 16), static_cast<uint8_t>(color >> 8),
+                       static_cast<uint8_t>(color)}};
+}
+
+void CLumivex::FillWithBackColor(uint8_t* dst) const {
+    prim::fillAC4(BackColorBytes(), dst, FrameStride, RoiSize);
 }

@@ -159,6 +159,12 @@ public:
     // Bytes 0..2 of every pixel of the frame-size image at dst become
     // BackColor's blue, green and red; byte 3 keeps its value.
     void FillWithBackColor(uint8_t* dst) const;
+    // BackColor as the blue, green and red bytes of a pixel.
+    struct ColorBytes {
+        uint8_t bytes[3];
+        operator const uint8_t*() const { return bytes; }
+    };
+    ColorBytes BackColorBytes() const;
     // One table for bytes 0, 1 and 2 of every pixel, honouring UseMask;
     // false (frame untouched) for a NULL table.
     bool ApplyLevelTable(const uint8_t* table);

@@ -1,5 +1,5 @@
 // The transform workers with their methods' clamps: mirror strips, the
-// resampled tiling and resizing into an image of another size.
+// resampled tiling, resizing into an image of another size and the shift.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -9,10 +9,11 @@
 #include "transforms/mirror.h"
 #include "transforms/resample.h"
 #include "transforms/resize_output.h"
+#include "transforms/shift.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Input in(data, size);
-    const int op = in.pick(3);
+    const int op = in.pick(4);
     fuzz::Frame frame = fuzz::frameFrom(in);
     const double c = lvx::OperationCompleteness(in.real());
     const double level = in.real();
@@ -39,6 +40,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 if (c < lvx::CompletenessEpsilon || repeats < 2) break;
                 const std::vector<uint8_t> snapshot = f.pixels;
                 lvx::ApplyResample(snapshot.data(), p, w, h, lvx::PlanResample(w, h, repeats, c));
+                break;
+            }
+            case 3: {
+                const lvx::ShiftPlan plan = lvx::PlanShift(level, n, type, w, h);
+                const uint8_t back[3] = {uint8_t(colour), uint8_t(colour >> 8), uint8_t(colour >> 16)};
+                if (plan.kind == lvx::ShiftPlan::Move) lvx::ShiftInPlace(p, w, h, plan.dx, plan.dy, back);
                 break;
             }
             default: {

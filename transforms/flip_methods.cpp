@@ -17,12 +17,9 @@ HRESULT STDMETHODCALLTYPE CLumivex::TransformFlip(double Completeness, VARIANT_B
     }
     const uint8_t* snapshot = SaveFrameCopy();
     if (snapshot == nullptr) return S_OK;
-    const uint32_t color = static_cast<uint32_t>(BackColor);
-    const uint8_t back[3] = {static_cast<uint8_t>(color >> 16), static_cast<uint8_t>(color >> 8),
-                             static_cast<uint8_t>(color)};
     // Writes every pixel, places that nothing reaches in BackColor.
     lvx::FlipPixels(snapshot, FramePixels, FrameWidth, FrameHeight, c, vertical, UseMask != 0,
-                    back);
+                    BackColorBytes());
     FreeFrameCopy();
     return S_OK;
 }

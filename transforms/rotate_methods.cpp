@@ -8,20 +8,6 @@
 #include "primitives/mirror.h"
 #include "transforms/rotate.h"
 
-namespace {
-
-// BackColor's blue, green and red bytes, as FillWithBackColor lays them.
-struct BackBytes {
-    explicit BackBytes(long color)
-        : bytes{static_cast<uint8_t>(static_cast<uint32_t>(color) >> 16),
-                static_cast<uint8_t>(static_cast<uint32_t>(color) >> 8),
-                static_cast<uint8_t>(color)} {}
-    operator const uint8_t*() const { return bytes; }
-    uint8_t bytes[3];
-};
-
-}  // namespace
-
 HRESULT STDMETHODCALLTYPE CLumivex::TransformRotate(double Completeness, double Angle) {
     if (!HasUsableFrame()) return S_FALSE;
     if (!(Angle == Angle)) return S_OK;  // no direction to turn to
@@ -36,7 +22,7 @@ HRESULT STDMETHODCALLTYPE CLumivex::TransformRotate(double Completeness, double 
     if (snapshot == nullptr) return S_OK;
     // The turn lays BackColor around the picture in its own pass; without the
     // intermediate image the frame is all BackColor.
-    if (!lvx::RotatePixels(snapshot, FramePixels, FrameWidth, FrameHeight, a, BackBytes(BackColor)))
+    if (!lvx::RotatePixels(snapshot, FramePixels, FrameWidth, FrameHeight, a, BackColorBytes()))
         FillWithBackColor(FramePixels);
     FreeFrameCopy();
     return S_OK;
@@ -51,7 +37,7 @@ HRESULT STDMETHODCALLTYPE CLumivex::TransformZoom(double Completeness, long Zoom
     const uint8_t* snapshot = SaveFrameCopy();
     if (snapshot == nullptr) return S_OK;
     // BackColor around the scaled picture, laid in the same pass.
-    lvx::ZoomPixels(snapshot, FramePixels, FrameWidth, FrameHeight, factor, BackBytes(BackColor));
+    lvx::ZoomPixels(snapshot, FramePixels, FrameWidth, FrameHeight, factor, BackColorBytes());
     FreeFrameCopy();
     return S_OK;
 }

@@ -11,10 +11,6 @@ HRESULT STDMETHODCALLTYPE CLumivex::TransformShift(double Completeness, long X, 
         FillWithBackColor(FramePixels);
         return S_OK;
     }
-    // The same blue, green and red bytes as FillWithBackColor.
-    const uint32_t color = static_cast<uint32_t>(BackColor);
-    const uint8_t back[3] = {static_cast<uint8_t>(color >> 16), static_cast<uint8_t>(color >> 8),
-                             static_cast<uint8_t>(color)};
-    lvx::ShiftInPlace(FramePixels, FrameWidth, FrameHeight, plan.dx, plan.dy, back);
+    lvx::ShiftInPlace(FramePixels, FrameWidth, FrameHeight, plan.dx, plan.dy, BackColorBytes());
     return S_OK;
 }
