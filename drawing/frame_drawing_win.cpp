@@ -34,13 +34,13 @@ namespace lvx {
 void OpenFrameGraphics(const CLumivex& control, GraphicsOwner& out) {
     out.reset();
     if (Gdiplus::GpBitmap* bitmap = control.frameBitmap())
-        GdipGetImageGraphicsContext(bitmap, out.out());
+        out.accept(GdipGetImageGraphicsContext(bitmap, out.out()));
 }
 
 bool CreateTextFont(IFontDisp* font, HDC dc, FontOwner& out) {
     out.reset();
     if (font == nullptr) {
-        GdipCreateFontFromDC(dc, out.out());
+        out.accept(GdipCreateFontFromDC(dc, out.out()));
         return true;
     }
     ComPtr<IFont> oleFont;
@@ -49,9 +49,9 @@ bool CreateTextFont(IFontDisp* font, HDC dc, FontOwner& out) {
     if (FAILED(oleFont->get_hFont(&handle))) handle = nullptr;
     LOGFONTA logFont;
     if (handle != nullptr && GetObjectA(handle, sizeof logFont, &logFont) == sizeof logFont)
-        GdipCreateFontFromLogfontA(dc, &logFont, out.out());
+        out.accept(GdipCreateFontFromLogfontA(dc, &logFont, out.out()));
     else
-        GdipCreateFontFromDC(dc, out.out());
+        out.accept(GdipCreateFontFromDC(dc, out.out()));
     return true;
 }
 

@@ -27,6 +27,13 @@ public:
         reset();
         return &p_;
     }
+    // Takes the status of the create call that filled out(): a call that
+    // failed may leave a stale pointer there (Wine's font creation does),
+    // which is dropped without being freed.
+    bool accept(Gdiplus::GpStatus status) {
+        if (status != Gdiplus::Ok) p_ = nullptr;
+        return p_ != nullptr;
+    }
     void reset() {
         if (p_) Delete(p_);
         p_ = nullptr;
@@ -53,6 +60,13 @@ public:
     Gdiplus::GpGraphics** out() {
         reset();
         return &g_;
+    }
+    // Takes the status of the create call that filled out(): a call that
+    // failed may leave a stale pointer there (Wine's font creation does),
+    // which is dropped without being freed.
+    bool accept(Gdiplus::GpStatus status) {
+        if (status != Gdiplus::Ok) g_ = nullptr;
+        return g_ != nullptr;
     }
     void reset() {
         if (g_) {

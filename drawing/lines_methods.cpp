@@ -35,8 +35,8 @@ HRESULT STDMETHODCALLTYPE CLumivex::DrawLine(double Completeness, long X1, long 
     const double width = Size < -kMaxPenWidth  ? -kMaxPenWidth
                          : Size > kMaxPenWidth ? kMaxPenWidth
                                                : static_cast<double>(Size);
-    GdipCreatePen1(lvx::DrawingArgb(Color, Alpha, c), static_cast<Gdiplus::REAL>(width),
-                   Gdiplus::UnitWorld, pen.out());
+    pen.accept(GdipCreatePen1(lvx::DrawingArgb(Color, Alpha, c), static_cast<Gdiplus::REAL>(width),
+                              Gdiplus::UnitWorld, pen.out()));
     // Lines reaching far beyond the frame are cut first: GDI+ under Wine takes
     // time in proportion to their length and draws nothing past 2^31. The
     // margin is wider than any pen's half-width, so the painted pixels stay.
@@ -65,8 +65,8 @@ HRESULT STDMETHODCALLTYPE CLumivex::DrawEllipse(double Completeness, long Left, 
     lvx::OpenFrameGraphics(*this, graphics);
     GdipSetSmoothingMode(graphics.get(), Gdiplus::SmoothingModeAntiAlias);
     const Gdiplus::ARGB argb = lvx::DrawingArgb(Color, Alpha, c);
-    GdipCreatePen1(argb, 1.0f, Gdiplus::UnitWorld, pen.out());
-    GdipCreateSolidFill(argb, reinterpret_cast<Gdiplus::GpSolidFill**>(brush.out()));
+    pen.accept(GdipCreatePen1(argb, 1.0f, Gdiplus::UnitWorld, pen.out()));
+    brush.accept(GdipCreateSolidFill(argb, reinterpret_cast<Gdiplus::GpSolidFill**>(brush.out())));
     if (Solid == VARIANT_TRUE) GdipFillEllipseI(graphics.get(), brush.get(), r.x, r.y, r.w, r.h);
     GdipDrawEllipseI(graphics.get(), pen.get(), r.x, r.y, r.w, r.h);
     return S_OK;
@@ -86,10 +86,10 @@ HRESULT STDMETHODCALLTYPE CLumivex::DrawInvRectangle(double Completeness, long L
     lvx::FrameDrawingScope frame(*this);
     lvx::GraphicsOwner graphics;
     lvx::OpenFrameGraphics(*this, graphics);
-    GdipCreateSolidFill(lvx::DrawingArgb(Color, Alpha, c),
-                        reinterpret_cast<Gdiplus::GpSolidFill**>(brush.out()));
+    brush.accept(GdipCreateSolidFill(lvx::DrawingArgb(Color, Alpha, c),
+                                     reinterpret_cast<Gdiplus::GpSolidFill**>(brush.out())));
     const Gdiplus::Rect whole(0, 0, FrameWidth, FrameHeight);
-    GdipCreateRegionRectI(&whole, region.out());
+    region.accept(GdipCreateRegionRectI(&whole, region.out()));
     const Gdiplus::Rect hole(r.x, r.y, r.w, r.h);
     GdipCombineRegionRectI(region.get(), &hole, Gdiplus::CombineModeXor);
     GdipFillRegion(graphics.get(), brush.get(), region.get());
@@ -110,12 +110,12 @@ HRESULT STDMETHODCALLTYPE CLumivex::DrawInvEllipse(double Completeness, long Lef
     lvx::FrameDrawingScope frame(*this);
     lvx::GraphicsOwner graphics;
     lvx::OpenFrameGraphics(*this, graphics);
-    GdipCreateSolidFill(lvx::DrawingArgb(Color, Alpha, c),
-                        reinterpret_cast<Gdiplus::GpSolidFill**>(brush.out()));
-    GdipCreatePath(Gdiplus::FillModeAlternate, path.out());
+    brush.accept(GdipCreateSolidFill(lvx::DrawingArgb(Color, Alpha, c),
+                                     reinterpret_cast<Gdiplus::GpSolidFill**>(brush.out())));
+    path.accept(GdipCreatePath(Gdiplus::FillModeAlternate, path.out()));
     GdipAddPathEllipseI(path.get(), r.x, r.y, r.w, r.h);
     const Gdiplus::Rect whole(0, 0, FrameWidth, FrameHeight);
-    GdipCreateRegionRectI(&whole, region.out());
+    region.accept(GdipCreateRegionRectI(&whole, region.out()));
     GdipCombineRegionPath(region.get(), path.get(), Gdiplus::CombineModeXor);
     GdipFillRegion(graphics.get(), brush.get(), region.get());
     return S_OK;

@@ -47,7 +47,7 @@ struct TextRun {
 };
 
 void CreateBrush(Gdiplus::ARGB argb, lvx::BrushOwner& brush) {
-    GdipCreateSolidFill(argb, reinterpret_cast<Gdiplus::GpSolidFill**>(brush.out()));
+    brush.accept(GdipCreateSolidFill(argb, reinterpret_cast<Gdiplus::GpSolidFill**>(brush.out())));
 }
 
 // The box of the text laid out from (x, y) without a format; all 0 when
