@@ -22,19 +22,40 @@ Status thresholdLTValGTVal32fC1I(float* srcDst, int step, Size roi, float thresh
     return StatusOk;
 }
 
-Status remapNearestAC4(const uint8_t* src, Size srcSize, int srcStep, Rect srcRoi,
-                       const float* xMap, int xMapStep, const float* yMap, int yMapStep,
-                       uint8_t* dst, int dstStep, Size dstRoi) {
+namespace {
+
+// The source rectangle within the image, as half-open ranges.
+struct SourceRange {
+    int64_t x0, y0, x1, y1;
+};
+
+// The checks both remaps make: every image and map usable, and some of the
+// source rectangle inside the image (StatusSizeError otherwise).
+Status checkRemap(const uint8_t* src, Size srcSize, int srcStep, Rect srcRoi, const float* xMap,
+                  int xMapStep, const float* yMap, int yMapStep, const uint8_t* dst, int dstStep,
+                  Size dstRoi, SourceRange* r) {
     if (Status s = firstError(
             firstError(checkImage(src, srcStep, srcSize, 4), checkImage(dst, dstStep, dstRoi, 4)),
             firstError(checkImage(xMap, xMapStep, dstRoi, 4),
                        checkImage(yMap, yMapStep, dstRoi, 4))))
         return s;
-    // The source rectangle within the image, as half-open ranges.
-    const int64_t x0 = srcRoi.x > 0 ? srcRoi.x : 0, y0 = srcRoi.y > 0 ? srcRoi.y : 0;
-    const int64_t x1 = std::min<int64_t>(int64_t{srcRoi.x} + srcRoi.width, srcSize.width);
-    const int64_t y1 = std::min<int64_t>(int64_t{srcRoi.y} + srcRoi.height, srcSize.height);
-    if (x0 >= x1 || y0 >= y1) return StatusSizeError;
+    r->x0 = srcRoi.x > 0 ? srcRoi.x : 0;
+    r->y0 = srcRoi.y > 0 ? srcRoi.y : 0;
+    r->x1 = std::min<int64_t>(int64_t{srcRoi.x} + srcRoi.width, srcSize.width);
+    r->y1 = std::min<int64_t>(int64_t{srcRoi.y} + srcRoi.height, srcSize.height);
+    return r->x0 < r->x1 && r->y0 < r->y1 ? StatusOk : StatusSizeError;
+}
+
+}  // namespace
+
+Status remapNearestAC4(const uint8_t* src, Size srcSize, int srcStep, Rect srcRoi,
+                       const float* xMap, int xMapStep, const float* yMap, int yMapStep,
+                       uint8_t* dst, int dstStep, Size dstRoi) {
+    SourceRange r;
+    if (Status st = checkRemap(src, srcSize, srcStep, srcRoi, xMap, xMapStep, yMap, yMapStep, dst,
+                               dstStep, dstRoi, &r))
+        return st;
+    const int64_t x0 = r.x0, y0 = r.y0, x1 = r.x1, y1 = r.y1;
     // A position is taken when its nearest pixel, floor(v + 0.5), lies in
     // [lo, hi): when lo - 0.5 <= v < hi - 0.5, a test that NaN fails.
     const double xLow = double(x0) - 0.5, xHigh = double(x1) - 0.5;
@@ -52,15 +73,11 @@ Status remapNearestAC4(const uint8_t* src, Size srcSize, int srcStep, Rect srcRo
 Status remapLinearAC4(const uint8_t* src, Size srcSize, int srcStep, Rect srcRoi,
                       const float* xMap, int xMapStep, const float* yMap, int yMapStep,
                       uint8_t* dst, int dstStep, Size dstRoi) {
-    if (Status s = firstError(
-            firstError(checkImage(src, srcStep, srcSize, 4), checkImage(dst, dstStep, dstRoi, 4)),
-            firstError(checkImage(xMap, xMapStep, dstRoi, 4),
-                       checkImage(yMap, yMapStep, dstRoi, 4))))
-        return s;
-    const int64_t x0 = srcRoi.x > 0 ? srcRoi.x : 0, y0 = srcRoi.y > 0 ? srcRoi.y : 0;
-    const int64_t x1 = std::min<int64_t>(int64_t{srcRoi.x} + srcRoi.width, srcSize.width);
-    const int64_t y1 = std::min<int64_t>(int64_t{srcRoi.y} + srcRoi.height, srcSize.height);
-    if (x0 >= x1 || y0 >= y1) return StatusSizeError;
+    SourceRange r;
+    if (Status st = checkRemap(src, srcSize, srcStep, srcRoi, xMap, xMapStep, yMap, yMapStep, dst,
+                               dstStep, dstRoi, &r))
+        return st;
+    const int64_t x0 = r.x0, y0 = r.y0, x1 = r.x1, y1 = r.y1;
     constexpr float kEdge = 1e-3f;
     RemapLinearBounds b;
     b.xLow = static_cast<float>(x0) - kEdge;
