@@ -14,6 +14,7 @@
 #endif
 
 #include "core/numeric.h"
+#include "drawing/rect.h"
 
 namespace lvx {
 namespace {
@@ -93,6 +94,92 @@ inline void BlendImageRow(uint8_t* dst, const uint8_t* src, int64_t count, doubl
 inline void BlendImageRow(uint8_t* dst, const uint8_t* src, int64_t count, double a, bool keyed,
                           uint32_t keyWord) {
     BlendImagePixels(dst, src, count, a, keyed, keyWord);
+}
+#endif
+
+inline void BlendFixedPixels(uint8_t* dst, const uint8_t* src, int64_t count, const BlendForm& f,
+                             bool keyed, uint32_t keyWord) {
+    const uint32_t p = static_cast<uint32_t>(f.p), q = static_cast<uint32_t>(f.q);
+    const uint32_t r = static_cast<uint32_t>(f.r);
+    for (int64_t i = 0; i < count; ++i, dst += 4, src += 4) {
+        const uint32_t word = uint32_t{src[0]} | uint32_t{src[1]} << 8 | uint32_t{src[2]} << 16;
+        if (keyed && word == keyWord) continue;
+        for (int k = 0; k < 3; ++k) dst[k] = static_cast<uint8_t>((src[k] * p + dst[k] * q + r) >> 16);
+    }
+}
+
+#if defined(__AVX2__) || defined(__SSE2__)
+#if defined(__AVX2__)
+using FixedVec = __m256i;
+#define LVX_FX(op) _mm256_##op
+inline FixedVec FixedSet1(int32_t v) { return _mm256_set1_epi32(v); }
+inline FixedVec FixedLoad(const uint8_t* p) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+inline void FixedStore(uint8_t* p, FixedVec v) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
+}
+inline FixedVec FixedAnd(FixedVec a, FixedVec b) { return _mm256_and_si256(a, b); }
+inline FixedVec FixedAndNot(FixedVec a, FixedVec b) { return _mm256_andnot_si256(a, b); }
+inline FixedVec FixedOr(FixedVec a, FixedVec b) { return _mm256_or_si256(a, b); }
+#else
+using FixedVec = __m128i;
+#define LVX_FX(op) _mm_##op
+inline FixedVec FixedSet1(int32_t v) { return _mm_set1_epi32(v); }
+inline FixedVec FixedLoad(const uint8_t* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+inline void FixedStore(uint8_t* p, FixedVec v) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+}
+inline FixedVec FixedAnd(FixedVec a, FixedVec b) { return _mm_and_si128(a, b); }
+inline FixedVec FixedAndNot(FixedVec a, FixedVec b) { return _mm_andnot_si128(a, b); }
+inline FixedVec FixedOr(FixedVec a, FixedVec b) { return _mm_or_si128(a, b); }
+#endif
+
+// The form on one vector of (src, dst) word pairs; each coefficient is split
+// into a high part and its low bit so that 16-bit multiply-adds hold it.
+inline FixedVec FixedSums(FixedVec pairs, FixedVec high, FixedVec low, FixedVec r) {
+    const FixedVec sum = LVX_FX(add_epi32)(LVX_FX(slli_epi32)(LVX_FX(madd_epi16)(pairs, high), 1),
+                                           LVX_FX(madd_epi16)(pairs, low));
+    return LVX_FX(srli_epi32)(LVX_FX(add_epi32)(sum, r), 16);
+}
+
+// BlendImageRow's bytes from a checked form: dst byte k = (src * p + dst * q
+// + r) >> 16, byte 3 kept, keyed pixels left out.
+inline void BlendImageRowFixed(uint8_t* dst, const uint8_t* src, int64_t count, const BlendForm& f,
+                               bool keyed, uint32_t keyWord) {
+    constexpr int64_t pixels = static_cast<int64_t>(sizeof(FixedVec) / 4);
+    const FixedVec zero = FixedSet1(0);
+    const FixedVec high = FixedSet1((f.q >> 1) << 16 | f.p >> 1);
+    const FixedVec low = FixedSet1((f.q & 1) << 16 | (f.p & 1));
+    const FixedVec r = FixedSet1(f.r);
+    const FixedVec colour = FixedSet1(0x00FFFFFF);
+    const FixedVec key = FixedSet1(static_cast<int32_t>(keyWord));
+    const FixedVec alphaBytes = FixedSet1(static_cast<int32_t>(0xFF000000u));
+    int64_t i = 0;
+    for (; i + pixels <= count; i += pixels) {
+        const FixedVec s = FixedLoad(src + 4 * i), d = FixedLoad(dst + 4 * i);
+        const FixedVec s16[2] = {LVX_FX(unpacklo_epi8)(s, zero), LVX_FX(unpackhi_epi8)(s, zero)};
+        const FixedVec d16[2] = {LVX_FX(unpacklo_epi8)(d, zero), LVX_FX(unpackhi_epi8)(d, zero)};
+        FixedVec words[2];
+        for (int h = 0; h < 2; ++h) {
+            const FixedVec lo = FixedSums(LVX_FX(unpacklo_epi16)(s16[h], d16[h]), high, low, r);
+            const FixedVec hi = FixedSums(LVX_FX(unpackhi_epi16)(s16[h], d16[h]), high, low, r);
+            words[h] = LVX_FX(packs_epi32)(lo, hi);
+        }
+        const FixedVec blended = LVX_FX(packus_epi16)(words[0], words[1]);
+        FixedVec kept = alphaBytes;
+        if (keyed) kept = FixedOr(kept, LVX_FX(cmpeq_epi32)(FixedAnd(s, colour), key));
+        FixedStore(dst + 4 * i, FixedOr(FixedAnd(kept, d), FixedAndNot(kept, blended)));
+    }
+    BlendFixedPixels(dst + 4 * i, src + 4 * i, count - i, f, keyed, keyWord);
+}
+#undef LVX_FX
+#else
+inline void BlendImageRowFixed(uint8_t* dst, const uint8_t* src, int64_t count, const BlendForm& f,
+                               bool keyed, uint32_t keyWord) {
+    BlendFixedPixels(dst, src, count, f, keyed, keyWord);
 }
 #endif
 

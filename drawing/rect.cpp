@@ -2,11 +2,14 @@
 #include "drawing/rect.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 #include "core/numeric.h"
 #include "drawing/image_rows.h"
 #include "drawing/pattern_tint.h"
 #include "primitives/dispatch.h"
+#include "primitives/scratch.h"
 
 namespace lvx {
 
@@ -20,6 +23,44 @@ struct Range {
 
 Range ClipRange(int64_t lo, int64_t hi, int64_t limit) {
     return {std::max<int64_t>(lo, 0), std::min<int64_t>(hi, limit)};
+}
+
+// Below this many blended pixels the search for a form costs more than it saves.
+constexpr int64_t FixedFormMinPixels = 65536;
+
+// The last opacity searched on this thread and what the search found.
+struct FormVerdict {
+    uint64_t opacityBits;
+    bool searched, found;
+    BlendForm form;
+};
+thread_local FormVerdict lastVerdict{0, false, false, {0, 0, 0}};
+
+// Whether form f gives exact[s * 256 + d] for every byte pair, row by row.
+bool FormMatches(const BlendForm& f, const uint8_t* exact) {
+    const uint32_t p = static_cast<uint32_t>(f.p), q = static_cast<uint32_t>(f.q);
+    const uint32_t r = static_cast<uint32_t>(f.r);
+    for (uint32_t s = 0; s < 256; ++s) {
+        const uint8_t* want = exact + 256 * s;
+        uint32_t differ = 0;
+        for (uint32_t d = 0; d < 256; ++d) differ |= ((s * p + d * q + r) >> 16) ^ want[d];
+        if (differ != 0) return false;
+    }
+    return true;
+}
+
+// The verdict for opacity a, searched once per opacity value on each thread.
+bool CachedBlendForm(double a, BlendForm* form) {
+    uint64_t bits;
+    std::memcpy(&bits, &a, sizeof bits);
+    FormVerdict& v = lastVerdict;
+    if (!v.searched || v.opacityBits != bits) {
+        v.found = FindBlendForm(a, &v.form);
+        v.opacityBits = bits;
+        v.searched = true;
+    }
+    *form = v.form;
+    return v.found;
 }
 
 }  // namespace
@@ -53,6 +94,34 @@ void DrawRectangleOver(uint8_t* pixels, int32_t width, int32_t height, int32_t l
     }
 }
 
+bool FindBlendForm(double a, BlendForm* form) {
+    if (!(a >= 0.0 && a <= 1.0)) return false;
+    prim::Scratch<uint8_t> exact(size_t{65536});
+    if (!exact) return false;
+    const double keep = 1.0 - a;
+    for (int s = 0; s < 256; ++s)
+        for (int d = 0; d < 256; ++d)
+            exact.get()[256 * s + d] = static_cast<uint8_t>(
+                TruncToInt(static_cast<double>(s) * a + static_cast<double>(d) * keep));
+    // The coefficients nearest the opacity first, then their neighbours.
+    const int64_t p0 = std::llround(a * 65536.0);
+    const int32_t rounding[2] = {0, 255};
+    for (int spread = 0; spread <= 2; ++spread)
+        for (int dp = -spread; dp <= spread; ++dp)
+            for (int dq = -spread; dq <= spread; ++dq) {
+                if (std::max(std::abs(dp), std::abs(dq)) != spread) continue;
+                const int64_t p = p0 + dp, q = 65536 - p0 + dq;
+                if (p < 0 || p > 65535 || q < 0 || q > 65535) continue;
+                for (int32_t r : rounding) {
+                    const BlendForm f{static_cast<int32_t>(p), static_cast<int32_t>(q), r};
+                    if (!FormMatches(f, exact.get())) continue;
+                    *form = f;
+                    return true;
+                }
+            }
+    return false;
+}
+
 void DrawImageOver(uint8_t* pixels, int32_t width, int32_t height, const uint8_t* overlay,
                    int32_t w2, int32_t h2, int32_t left, int32_t top, int32_t key, double a) {
     // Overlay memory row j lands on frame memory row height - top - h2 + j.
@@ -75,12 +144,30 @@ void DrawImageOver(uint8_t* pixels, int32_t width, int32_t height, const uint8_t
                           frameStart < overlayStart + static_cast<uintptr_t>(stride2 * h2);
     const bool inRange = a >= 0.0 && a <= 1.0 && !overlaps;
     const double keep = 1.0 - a;
+    // At an opacity whose fixed-point form was checked on every byte pair the
+    // rows run on integers.
+    BlendForm form{0, 0, 0};
+    const bool fixed = inRange && count * (rows.hi - rows.lo) >= FixedFormMinPixels &&
+                       CachedBlendForm(a, &form);
+#if PRIM_HAVE_AVX2
+    const bool avx2 = prim::kernels().path == prim::CodePath::Avx2;
+#endif
     for (int64_t r = rows.lo; r < rows.hi; ++r) {
         uint8_t* dst = pixels + r * stride + 4 * cols.lo;
         const uint8_t* src = overlay + (r - rowShift) * stride2 + 4 * (cols.lo - left);
+        if (fixed) {
+#if PRIM_HAVE_AVX2
+            if (avx2) {
+                BlendImageRowFixedAvx2(dst, src, count, form, keyed, keyWord);
+                continue;
+            }
+#endif
+            BlendImageRowFixed(dst, src, count, form, keyed, keyWord);
+            continue;
+        }
         if (inRange) {
 #if PRIM_HAVE_AVX2
-            if (prim::kernels().path == prim::CodePath::Avx2) {
+            if (avx2) {
                 BlendImageRowAvx2(dst, src, count, a, keyed, keyWord);
                 continue;
             }

@@ -26,10 +26,24 @@ void DrawRectangleOver(uint8_t* pixels, int32_t width, int32_t height, int32_t l
 void DrawImageOver(uint8_t* pixels, int32_t width, int32_t height, const uint8_t* overlay,
                    int32_t w2, int32_t h2, int32_t left, int32_t top, int32_t key, double a);
 
+// A fixed-point form of the overlay blend at one opacity: byte (src * p +
+// dst * q + r) >> 16, with p and q in 0..65535 and r in 0..65535.
+struct BlendForm {
+    int32_t p, q, r;
+};
+
+// A form that gives trunc(src * a + dst * (1 - a)) in double for every pair
+// of bytes, tried over a few coefficient choices near a * 65536; false when
+// none does (or its scratch table cannot be had).
+bool FindBlendForm(double a, BlendForm* form);
+
 // The overlay row blend of the AVX2 code path (image_avx2.cpp), for a in
 // 0..1: bytes 0..2 of `count` pixels; pixels whose colour bytes, read as a
 // little-endian word, equal keyWord are left out when `keyed`.
 void BlendImageRowAvx2(uint8_t* dst, const uint8_t* src, int64_t count, double a, bool keyed,
                        uint32_t keyWord);
+// The same from a form FindBlendForm gave.
+void BlendImageRowFixedAvx2(uint8_t* dst, const uint8_t* src, int64_t count, const BlendForm& form,
+                            bool keyed, uint32_t keyWord);
 
 }  // namespace lvx

@@ -187,3 +187,32 @@ TEST(DrawImage, OverlayLargerThanTheFrameAndExtremePlacesStayInside) {
         EXPECT_EQ(g.b, f.b) << place;
     }
 }
+
+// Every (overlay, frame) byte pair in channel 0, with other pairs beside it,
+// blended at every opacity a host can give; the integer rows serve wherever
+// their form was accepted and must agree with the double formula exactly.
+TEST(DrawImage, EveryBytePairAtEveryOpacityMatchesTheDoubleFormula) {
+    Frame f(256, 256), ov(256, 256);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) {
+            uint8_t* p = f.px(x, y);
+            uint8_t* q = ov.px(x, y);
+            p[0] = uint8_t(x), p[1] = uint8_t(y), p[2] = uint8_t(x ^ y), p[3] = uint8_t(x + y);
+            q[0] = uint8_t(y), q[1] = uint8_t(255 - x), q[2] = uint8_t(x * 7 + y), q[3] = 1;
+        }
+    lvx::BlendForm half;
+    ASSERT_TRUE(lvx::FindBlendForm(0.5, &half));
+    effects_test::forEachCodePath([&] {
+        for (double c : {1.0, 0.37, 0.999})
+            for (int alpha = 0; alpha <= 255; ++alpha) {
+                const double a = lvx::OverlayOpacity(alpha, c);
+                for (int key : {-1, 0x102030}) {
+                    if (key >= 0 && alpha % 51 != 0) continue;
+                    Frame g = f;
+                    lvx::DrawImageOver(g.data(), 256, 256, ov.data(), 256, 256, 0, 0, key, a);
+                    ASSERT_EQ(g.b, ReferenceImage(f, ov, 0, 0, key, a).b)
+                        << "alpha " << alpha << " completeness " << c << " key " << key;
+                }
+            }
+    });
+}
