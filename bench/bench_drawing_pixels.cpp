@@ -46,12 +46,15 @@ bench::Call rectangleCall(int w, int h) {
     };
 }
 
-bench::Call imageCall(int w, int h) {
-    cv::Mat f = randomFrame(w, h), overlay = randomFrame(w, h);
-    const double a = lvx::OverlayOpacity(150, 1.0);
-    return [f, overlay, w, h, a]() {
-        lvx::DrawImageOver(f.data, w, h, overlay.data, w, h, 0, 0, 0x102030, a);
-        benchmark::DoNotOptimize(f.data);
+// Alpha 150 has no exact fixed-point form and runs in doubles; alpha 128 has one.
+bench::Prepare imageCall(int alpha) {
+    return [alpha](int w, int h) -> bench::Call {
+        cv::Mat f = randomFrame(w, h), overlay = randomFrame(w, h);
+        const double a = lvx::OverlayOpacity(alpha, 1.0);
+        return [f, overlay, w, h, a]() {
+            lvx::DrawImageOver(f.data, w, h, overlay.data, w, h, 0, 0, 0x102030, a);
+            benchmark::DoNotOptimize(f.data);
+        };
     };
 }
 
@@ -85,8 +88,10 @@ bench::Body borderBody(int type) {
 bench::Registration registration([] {
     bench::compare("DrawRectangle_solid", 0.5, rectangleCall, addWeightedCall);
     bench::compare("DrawRectangle_solid_vs_memcpy", 2.0, rectangleCall, memcpyCall);
-    bench::compare("DrawImage_full", 0.5, imageCall, addWeightedCall);
-    bench::compare("DrawImage_full_vs_memcpy", 2.0, imageCall, memcpyCall);
+    bench::compare("DrawImage_full", 0.5, imageCall(150), addWeightedCall);
+    bench::compare("DrawImage_full_vs_memcpy", 2.0, imageCall(150), memcpyCall);
+    bench::compare("DrawImage_full_alpha128", 0.5, imageCall(128), addWeightedCall);
+    bench::compare("DrawImage_full_alpha128_vs_memcpy", 2.0, imageCall(128), memcpyCall);
     bench::single("DrawMovObject_band_1100", patternBody(1100, 0.4, 4));
     bench::single("DrawMovObject_band_1100_one_cell", patternBody(1100, 0.4, 1));
     bench::single("DrawMovObject_dissolve_3106", patternBody(3106, 0.4, 4));
