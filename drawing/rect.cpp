@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "core/numeric.h"
@@ -49,13 +50,46 @@ bool FormMatches(const BlendForm& f, const uint8_t* exact) {
     return true;
 }
 
-// The verdict for opacity a, searched once per opacity value on each thread.
+// The byte of every (src, dst) pair at opacity a, at exact[256 * src + dst].
+void FillExactBlend(double a, uint8_t* exact) {
+    const double keep = 1.0 - a;
+    for (int s = 0; s < 256; ++s)
+        for (int d = 0; d < 256; ++d)
+            exact[256 * s + d] = static_cast<uint8_t>(
+                TruncToInt(static_cast<double>(s) * a + static_cast<double>(d) * keep));
+}
+
+// The coefficient choices nearest a * 65536 first, then their neighbours.
+bool SearchBlendForm(double a, const uint8_t* exact, BlendForm* form) {
+    const int64_t p0 = std::llround(a * 65536.0);
+    const int32_t rounding[2] = {0, 255};
+    for (int spread = 0; spread <= 2; ++spread)
+        for (int dp = -spread; dp <= spread; ++dp)
+            for (int dq = -spread; dq <= spread; ++dq) {
+                if (std::max(std::abs(dp), std::abs(dq)) != spread) continue;
+                const int64_t p = p0 + dp, q = 65536 - p0 + dq;
+                if (p < 0 || p > 65535 || q < 0 || q > 65535) continue;
+                for (int32_t r : rounding) {
+                    const BlendForm f{static_cast<int32_t>(p), static_cast<int32_t>(q), r};
+                    if (!FormMatches(f, exact)) continue;
+                    *form = f;
+                    return true;
+                }
+            }
+    return false;
+}
+
+// The verdict for opacity a (0..1), searched once per opacity value on each
+// thread; a search without memory is not recorded.
 bool CachedBlendForm(double a, BlendForm* form) {
     uint64_t bits;
     std::memcpy(&bits, &a, sizeof bits);
     FormVerdict& v = lastVerdict;
     if (!v.searched || v.opacityBits != bits) {
-        v.found = FindBlendForm(a, &v.form);
+        prim::Scratch<uint8_t> exact(size_t{65536});
+        if (!exact) return false;
+        FillExactBlend(a, exact.get());
+        v.found = SearchBlendForm(a, exact.get(), &v.form);
         v.opacityBits = bits;
         v.searched = true;
     }
@@ -98,28 +132,8 @@ bool FindBlendForm(double a, BlendForm* form) {
     if (!(a >= 0.0 && a <= 1.0)) return false;
     prim::Scratch<uint8_t> exact(size_t{65536});
     if (!exact) return false;
-    const double keep = 1.0 - a;
-    for (int s = 0; s < 256; ++s)
-        for (int d = 0; d < 256; ++d)
-            exact.get()[256 * s + d] = static_cast<uint8_t>(
-                TruncToInt(static_cast<double>(s) * a + static_cast<double>(d) * keep));
-    // The coefficients nearest the opacity first, then their neighbours.
-    const int64_t p0 = std::llround(a * 65536.0);
-    const int32_t rounding[2] = {0, 255};
-    for (int spread = 0; spread <= 2; ++spread)
-        for (int dp = -spread; dp <= spread; ++dp)
-            for (int dq = -spread; dq <= spread; ++dq) {
-                if (std::max(std::abs(dp), std::abs(dq)) != spread) continue;
-                const int64_t p = p0 + dp, q = 65536 - p0 + dq;
-                if (p < 0 || p > 65535 || q < 0 || q > 65535) continue;
-                for (int32_t r : rounding) {
-                    const BlendForm f{static_cast<int32_t>(p), static_cast<int32_t>(q), r};
-                    if (!FormMatches(f, exact.get())) continue;
-                    *form = f;
-                    return true;
-                }
-            }
-    return false;
+    FillExactBlend(a, exact.get());
+    return SearchBlendForm(a, exact.get(), form);
 }
 
 void DrawImageOver(uint8_t* pixels, int32_t width, int32_t height, const uint8_t* overlay,
