@@ -145,21 +145,55 @@ inline FixedVec FixedSums(FixedVec pairs, FixedVec high, FixedVec low, FixedVec 
     return LVX_FX(srli_epi32)(LVX_FX(add_epi32)(sum, r), 16);
 }
 
-// BlendImageRow's bytes from a checked form: dst byte k = (src * p + dst * q
-// + r) >> 16, byte 3 kept, keyed pixels left out.
-inline void BlendImageRowFixed(uint8_t* dst, const uint8_t* src, int64_t count, const BlendForm& f,
-                               bool keyed, uint32_t keyWord) {
+// Rows of `count` pixels with blend(src, dst) giving each vector's bytes;
+// byte 3 kept, keyed pixels left out, the tail on the scalar form.
+template <typename Blend>
+inline void FixedRows(uint8_t* dst, const uint8_t* src, int64_t count, const BlendForm& f,
+                      bool keyed, uint32_t keyWord, Blend blend) {
     constexpr int64_t pixels = static_cast<int64_t>(sizeof(FixedVec) / 4);
-    const FixedVec zero = FixedSet1(0);
-    const FixedVec high = FixedSet1((f.q >> 1) << 16 | f.p >> 1);
-    const FixedVec low = FixedSet1((f.q & 1) << 16 | (f.p & 1));
-    const FixedVec r = FixedSet1(f.r);
     const FixedVec colour = FixedSet1(0x00FFFFFF);
     const FixedVec key = FixedSet1(static_cast<int32_t>(keyWord));
     const FixedVec alphaBytes = FixedSet1(static_cast<int32_t>(0xFF000000u));
     int64_t i = 0;
     for (; i + pixels <= count; i += pixels) {
         const FixedVec s = FixedLoad(src + 4 * i), d = FixedLoad(dst + 4 * i);
+        const FixedVec blended = blend(s, d);
+        FixedVec kept = alphaBytes;
+        if (keyed) kept = FixedOr(kept, LVX_FX(cmpeq_epi32)(FixedAnd(s, colour), key));
+        FixedStore(dst + 4 * i, FixedOr(FixedAnd(kept, d), FixedAndNot(kept, blended)));
+    }
+    BlendFixedPixels(dst + 4 * i, src + 4 * i, count - i, f, keyed, keyWord);
+}
+
+// BlendImageRow's bytes from a checked form: dst byte k = (src * p + dst * q
+// + r) >> 16, byte 3 kept, keyed pixels left out.
+inline void BlendImageRowFixed(uint8_t* dst, const uint8_t* src, int64_t count, const BlendForm& f,
+                               bool keyed, uint32_t keyWord) {
+    const FixedVec zero = FixedSet1(0);
+    if (f.r == 0 && f.p + f.q == 65536 && (f.p < 32768 || f.q < 32768)) {
+        // Then the byte is x + floor((y - x) * m / 65536) with (x, y, m) =
+        // (dst, src, p) or (src, dst, q): one signed high multiply in 16 bits.
+        const bool fromDst = f.p < 32768;
+        const FixedVec m = FixedSet1((fromDst ? f.p : f.q) * 0x10001);
+        FixedRows(dst, src, count, f, keyed, keyWord, [&](FixedVec s, FixedVec d) {
+            const FixedVec x = fromDst ? d : s, y = fromDst ? s : d;
+            FixedVec words[2];
+            for (int h = 0; h < 2; ++h) {
+                const FixedVec x16 = h == 0 ? LVX_FX(unpacklo_epi8)(x, zero)
+                                            : LVX_FX(unpackhi_epi8)(x, zero);
+                const FixedVec y16 = h == 0 ? LVX_FX(unpacklo_epi8)(y, zero)
+                                            : LVX_FX(unpackhi_epi8)(y, zero);
+                words[h] = LVX_FX(add_epi16)(
+                    x16, LVX_FX(mulhi_epi16)(LVX_FX(sub_epi16)(y16, x16), m));
+            }
+            return LVX_FX(packus_epi16)(words[0], words[1]);
+        });
+        return;
+    }
+    const FixedVec high = FixedSet1((f.q >> 1) << 16 | f.p >> 1);
+    const FixedVec low = FixedSet1((f.q & 1) << 16 | (f.p & 1));
+    const FixedVec r = FixedSet1(f.r);
+    FixedRows(dst, src, count, f, keyed, keyWord, [&](FixedVec s, FixedVec d) {
         const FixedVec s16[2] = {LVX_FX(unpacklo_epi8)(s, zero), LVX_FX(unpackhi_epi8)(s, zero)};
         const FixedVec d16[2] = {LVX_FX(unpacklo_epi8)(d, zero), LVX_FX(unpackhi_epi8)(d, zero)};
         FixedVec words[2];
@@ -168,12 +202,8 @@ inline void BlendImageRowFixed(uint8_t* dst, const uint8_t* src, int64_t count, 
             const FixedVec hi = FixedSums(LVX_FX(unpackhi_epi16)(s16[h], d16[h]), high, low, r);
             words[h] = LVX_FX(packs_epi32)(lo, hi);
         }
-        const FixedVec blended = LVX_FX(packus_epi16)(words[0], words[1]);
-        FixedVec kept = alphaBytes;
-        if (keyed) kept = FixedOr(kept, LVX_FX(cmpeq_epi32)(FixedAnd(s, colour), key));
-        FixedStore(dst + 4 * i, FixedOr(FixedAnd(kept, d), FixedAndNot(kept, blended)));
-    }
-    BlendFixedPixels(dst + 4 * i, src + 4 * i, count - i, f, keyed, keyWord);
+        return LVX_FX(packus_epi16)(words[0], words[1]);
+    });
 }
 #undef LVX_FX
 #else

@@ -59,23 +59,29 @@ void FillExactBlend(double a, uint8_t* exact) {
                 TruncToInt(static_cast<double>(s) * a + static_cast<double>(d) * keep));
 }
 
-// The coefficient choices nearest a * 65536 first, then their neighbours.
+// Whether form f is one the rows run in 16-bit lanes.
+bool IsShortForm(const BlendForm& f) {
+    return f.r == 0 && f.p + f.q == 65536 && (f.p < 32768 || f.q < 32768);
+}
+
+// Coefficients near a * 65536, the forms the rows run fastest first.
 bool SearchBlendForm(double a, const uint8_t* exact, BlendForm* form) {
     const int64_t p0 = std::llround(a * 65536.0);
     const int32_t rounding[2] = {0, 255};
-    for (int spread = 0; spread <= 2; ++spread)
-        for (int dp = -spread; dp <= spread; ++dp)
-            for (int dq = -spread; dq <= spread; ++dq) {
-                if (std::max(std::abs(dp), std::abs(dq)) != spread) continue;
-                const int64_t p = p0 + dp, q = 65536 - p0 + dq;
-                if (p < 0 || p > 65535 || q < 0 || q > 65535) continue;
-                for (int32_t r : rounding) {
-                    const BlendForm f{static_cast<int32_t>(p), static_cast<int32_t>(q), r};
-                    if (!FormMatches(f, exact)) continue;
-                    *form = f;
-                    return true;
+    for (bool shortPass : {true, false})
+        for (int spread = 0; spread <= 2; ++spread)
+            for (int dp = -spread; dp <= spread; ++dp)
+                for (int dq = -spread; dq <= spread; ++dq) {
+                    if (std::max(std::abs(dp), std::abs(dq)) != spread) continue;
+                    const int64_t p = p0 + dp, q = 65536 - p0 + dq;
+                    if (p < 0 || p > 65535 || q < 0 || q > 65535) continue;
+                    for (int32_t r : rounding) {
+                        const BlendForm f{static_cast<int32_t>(p), static_cast<int32_t>(q), r};
+                        if (IsShortForm(f) != shortPass || !FormMatches(f, exact)) continue;
+                        *form = f;
+                        return true;
+                    }
                 }
-            }
     return false;
 }
 
