@@ -104,7 +104,8 @@ inline void BlendFixedPixels(uint8_t* dst, const uint8_t* src, int64_t count, co
     for (int64_t i = 0; i < count; ++i, dst += 4, src += 4) {
         const uint32_t word = uint32_t{src[0]} | uint32_t{src[1]} << 8 | uint32_t{src[2]} << 16;
         if (keyed && word == keyWord) continue;
-        for (int k = 0; k < 3; ++k) dst[k] = static_cast<uint8_t>((src[k] * p + dst[k] * q + r) >> 16);
+        for (int k = 0; k < 3; ++k)
+            dst[k] = static_cast<uint8_t>((src[k] * p + dst[k] * q + r) >> 16);
     }
 }
 
@@ -122,6 +123,7 @@ inline void FixedStore(uint8_t* p, FixedVec v) {
 inline FixedVec FixedAnd(FixedVec a, FixedVec b) { return _mm256_and_si256(a, b); }
 inline FixedVec FixedAndNot(FixedVec a, FixedVec b) { return _mm256_andnot_si256(a, b); }
 inline FixedVec FixedOr(FixedVec a, FixedVec b) { return _mm256_or_si256(a, b); }
+inline FixedVec FixedXor(FixedVec a, FixedVec b) { return _mm256_xor_si256(a, b); }
 #else
 using FixedVec = __m128i;
 #define LVX_FX(op) _mm_##op
@@ -135,6 +137,7 @@ inline void FixedStore(uint8_t* p, FixedVec v) {
 inline FixedVec FixedAnd(FixedVec a, FixedVec b) { return _mm_and_si128(a, b); }
 inline FixedVec FixedAndNot(FixedVec a, FixedVec b) { return _mm_andnot_si128(a, b); }
 inline FixedVec FixedOr(FixedVec a, FixedVec b) { return _mm_or_si128(a, b); }
+inline FixedVec FixedXor(FixedVec a, FixedVec b) { return _mm_xor_si128(a, b); }
 #endif
 
 // The form on one vector of (src, dst) word pairs; each coefficient is split
@@ -170,21 +173,32 @@ inline void FixedRows(uint8_t* dst, const uint8_t* src, int64_t count, const Ble
 inline void BlendImageRowFixed(uint8_t* dst, const uint8_t* src, int64_t count, const BlendForm& f,
                                bool keyed, uint32_t keyWord) {
     const FixedVec zero = FixedSet1(0);
-    if (f.r == 0 && f.p + f.q == 65536 && (f.p < 32768 || f.q < 32768)) {
-        // Then the byte is x + floor((y - x) * m / 65536) with (x, y, m) =
-        // (dst, src, p) or (src, dst, q): one signed high multiply in 16 bits.
+    if (IsWordForm(f)) {
+        // With (x, y, m) = (dst, src, p) or (src, dst, q) and e = p + q -
+        // 65536, the byte is x + floor(((y - x) * m + r + e * x) / 65536): the
+        // high half of the product plus the carry out of its low half.
         const bool fromDst = f.p < 32768;
+        const int32_t e = f.p + f.q - 65536;
+        const bool carries = f.r != 0 || e != 0;
         const FixedVec m = FixedSet1((fromDst ? f.p : f.q) * 0x10001);
+        const FixedVec ev = FixedSet1(static_cast<int32_t>(static_cast<uint16_t>(e) * 0x10001u));
+        const FixedVec bias = FixedSet1(static_cast<int32_t>(0x80008000u));
+        const FixedVec limit = FixedSet1(((0x17FFF - f.r) & 0xFFFF) * 0x10001);
         FixedRows(dst, src, count, f, keyed, keyWord, [&](FixedVec s, FixedVec d) {
             const FixedVec x = fromDst ? d : s, y = fromDst ? s : d;
             FixedVec words[2];
             for (int h = 0; h < 2; ++h) {
-                const FixedVec x16 = h == 0 ? LVX_FX(unpacklo_epi8)(x, zero)
-                                            : LVX_FX(unpackhi_epi8)(x, zero);
-                const FixedVec y16 = h == 0 ? LVX_FX(unpacklo_epi8)(y, zero)
-                                            : LVX_FX(unpackhi_epi8)(y, zero);
-                words[h] = LVX_FX(add_epi16)(
-                    x16, LVX_FX(mulhi_epi16)(LVX_FX(sub_epi16)(y16, x16), m));
+                const FixedVec x16 =
+                    h == 0 ? LVX_FX(unpacklo_epi8)(x, zero) : LVX_FX(unpackhi_epi8)(x, zero);
+                const FixedVec y16 =
+                    h == 0 ? LVX_FX(unpacklo_epi8)(y, zero) : LVX_FX(unpackhi_epi8)(y, zero);
+                const FixedVec delta = LVX_FX(sub_epi16)(y16, x16);
+                words[h] = LVX_FX(add_epi16)(x16, LVX_FX(mulhi_epi16)(delta, m));
+                if (!carries) continue;
+                // Carry where low + r + e * x >= 65536, compared with signs biased.
+                const FixedVec low = FixedXor(LVX_FX(mullo_epi16)(delta, m), bias);
+                const FixedVec bound = LVX_FX(sub_epi16)(limit, LVX_FX(mullo_epi16)(x16, ev));
+                words[h] = LVX_FX(sub_epi16)(words[h], LVX_FX(cmpgt_epi16)(low, bound));
             }
             return LVX_FX(packus_epi16)(words[0], words[1]);
         });

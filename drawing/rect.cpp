@@ -26,7 +26,8 @@ Range ClipRange(int64_t lo, int64_t hi, int64_t limit) {
     return {std::max<int64_t>(lo, 0), std::min<int64_t>(hi, limit)};
 }
 
-// Below this many blended pixels the search for a form costs more than it saves.
+// Below this many blended pixels the search for a form costs more than it
+// saves.
 constexpr int64_t FixedFormMinPixels = 65536;
 
 // The last opacity searched on this thread and what the search found.
@@ -59,16 +60,18 @@ void FillExactBlend(double a, uint8_t* exact) {
                 TruncToInt(static_cast<double>(s) * a + static_cast<double>(d) * keep));
 }
 
-// Whether form f is one the rows run in 16-bit lanes.
-bool IsShortForm(const BlendForm& f) {
-    return f.r == 0 && f.p + f.q == 65536 && (f.p < 32768 || f.q < 32768);
+// How fast the rows run form f: in 16-bit lanes without and with a carry,
+// then in 32-bit lanes.
+int FormCost(const BlendForm& f) {
+    if (!IsWordForm(f)) return 2;
+    return f.r == 0 && f.p + f.q == 65536 ? 0 : 1;
 }
 
 // Coefficients near a * 65536, the forms the rows run fastest first.
 bool SearchBlendForm(double a, const uint8_t* exact, BlendForm* form) {
     const int64_t p0 = std::llround(a * 65536.0);
     const int32_t rounding[2] = {0, 255};
-    for (bool shortPass : {true, false})
+    for (int cost = 0; cost <= 2; ++cost)
         for (int spread = 0; spread <= 2; ++spread)
             for (int dp = -spread; dp <= spread; ++dp)
                 for (int dq = -spread; dq <= spread; ++dq) {
@@ -77,7 +80,7 @@ bool SearchBlendForm(double a, const uint8_t* exact, BlendForm* form) {
                     if (p < 0 || p > 65535 || q < 0 || q > 65535) continue;
                     for (int32_t r : rounding) {
                         const BlendForm f{static_cast<int32_t>(p), static_cast<int32_t>(q), r};
-                        if (IsShortForm(f) != shortPass || !FormMatches(f, exact)) continue;
+                        if (FormCost(f) != cost || !FormMatches(f, exact)) continue;
                         *form = f;
                         return true;
                     }
@@ -167,8 +170,8 @@ void DrawImageOver(uint8_t* pixels, int32_t width, int32_t height, const uint8_t
     // At an opacity whose fixed-point form was checked on every byte pair the
     // rows run on integers.
     BlendForm form{0, 0, 0};
-    const bool fixed = inRange && count * (rows.hi - rows.lo) >= FixedFormMinPixels &&
-                       CachedBlendForm(a, &form);
+    const bool fixed =
+        inRange && count * (rows.hi - rows.lo) >= FixedFormMinPixels && CachedBlendForm(a, &form);
 #if PRIM_HAVE_AVX2
     const bool avx2 = prim::kernels().path == prim::CodePath::Avx2;
 #endif

@@ -3,6 +3,7 @@
 // picture line). Alpha bytes stay.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 namespace lvx {
@@ -31,6 +32,15 @@ void DrawImageOver(uint8_t* pixels, int32_t width, int32_t height, const uint8_t
 struct BlendForm {
     int32_t p, q, r;
 };
+
+// Whether the rows can run form f in 16-bit lanes: p or q below 32768 and r
+// + (p + q - 65536) * x within 0..65535 for every byte x.
+inline bool IsWordForm(const BlendForm& f) {
+    const int64_t e = int64_t{f.p} + f.q - 65536;
+    const int64_t lo = std::min<int64_t>(f.r, f.r + 255 * e),
+                  hi = std::max<int64_t>(f.r, f.r + 255 * e);
+    return (f.p < 32768 || f.q < 32768) && lo >= 0 && hi <= 65535;
+}
 
 // A form that gives trunc(src * a + dst * (1 - a)) in double for every pair
 // of bytes, tried over a few coefficient choices near a * 65536; false when
