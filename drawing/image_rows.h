@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #if defined(__AVX2__)
 #include <immintrin.h>
@@ -179,29 +180,35 @@ inline void BlendImageRowFixed(uint8_t* dst, const uint8_t* src, int64_t count, 
         // high half of the product plus the carry out of its low half.
         const bool fromDst = f.p < 32768;
         const int32_t e = f.p + f.q - 65536;
-        const bool carries = f.r != 0 || e != 0;
         const FixedVec m = FixedSet1((fromDst ? f.p : f.q) * 0x10001);
         const FixedVec ev = FixedSet1(static_cast<int32_t>(static_cast<uint16_t>(e) * 0x10001u));
         const FixedVec bias = FixedSet1(static_cast<int32_t>(0x80008000u));
         const FixedVec limit = FixedSet1(((0x17FFF - f.r) & 0xFFFF) * 0x10001);
-        FixedRows(dst, src, count, f, keyed, keyWord, [&](FixedVec s, FixedVec d) {
-            const FixedVec x = fromDst ? d : s, y = fromDst ? s : d;
-            FixedVec words[2];
-            for (int h = 0; h < 2; ++h) {
-                const FixedVec x16 =
-                    h == 0 ? LVX_FX(unpacklo_epi8)(x, zero) : LVX_FX(unpackhi_epi8)(x, zero);
-                const FixedVec y16 =
-                    h == 0 ? LVX_FX(unpacklo_epi8)(y, zero) : LVX_FX(unpackhi_epi8)(y, zero);
-                const FixedVec delta = LVX_FX(sub_epi16)(y16, x16);
-                words[h] = LVX_FX(add_epi16)(x16, LVX_FX(mulhi_epi16)(delta, m));
-                if (!carries) continue;
-                // Carry where low + r + e * x >= 65536, compared with signs biased.
-                const FixedVec low = FixedXor(LVX_FX(mullo_epi16)(delta, m), bias);
-                const FixedVec bound = LVX_FX(sub_epi16)(limit, LVX_FX(mullo_epi16)(x16, ev));
-                words[h] = LVX_FX(sub_epi16)(words[h], LVX_FX(cmpgt_epi16)(low, bound));
-            }
-            return LVX_FX(packus_epi16)(words[0], words[1]);
-        });
+        // The carry is left out of the loop where it is always 0.
+        auto rows = [&](auto withCarry) {
+            FixedRows(dst, src, count, f, keyed, keyWord, [&](FixedVec s, FixedVec d) {
+                const FixedVec x = fromDst ? d : s, y = fromDst ? s : d;
+                FixedVec words[2];
+                for (int h = 0; h < 2; ++h) {
+                    const FixedVec x16 =
+                        h == 0 ? LVX_FX(unpacklo_epi8)(x, zero) : LVX_FX(unpackhi_epi8)(x, zero);
+                    const FixedVec y16 =
+                        h == 0 ? LVX_FX(unpacklo_epi8)(y, zero) : LVX_FX(unpackhi_epi8)(y, zero);
+                    const FixedVec delta = LVX_FX(sub_epi16)(y16, x16);
+                    words[h] = LVX_FX(add_epi16)(x16, LVX_FX(mulhi_epi16)(delta, m));
+                    if (!decltype(withCarry)::value) continue;
+                    // Carry where low + r + e * x >= 65536, compared with signs biased.
+                    const FixedVec low = FixedXor(LVX_FX(mullo_epi16)(delta, m), bias);
+                    const FixedVec bound = LVX_FX(sub_epi16)(limit, LVX_FX(mullo_epi16)(x16, ev));
+                    words[h] = LVX_FX(sub_epi16)(words[h], LVX_FX(cmpgt_epi16)(low, bound));
+                }
+                return LVX_FX(packus_epi16)(words[0], words[1]);
+            });
+        };
+        if (f.r != 0 || e != 0)
+            rows(std::true_type{});
+        else
+            rows(std::false_type{});
         return;
     }
     const FixedVec high = FixedSet1((f.q >> 1) << 16 | f.p >> 1);
