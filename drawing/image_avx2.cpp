@@ -10,8 +10,8 @@ void BlendImageRowAvx2(uint8_t* dst, const uint8_t* src, int64_t count, double a
 }
 
 void BlendImageRowFixedAvx2(uint8_t* dst, const uint8_t* src, int64_t count, const BlendForm& form,
-                            bool keyed, uint32_t keyWord) {
-    BlendImageRowFixed(dst, src, count, form, keyed, keyWord);
+                            const uint8_t* exact, bool keyed, uint32_t keyWord) {
+    BlendImageRowFixed(dst, src, count, form, exact, keyed, keyWord);
 }
 
 }  // namespace lvx

@@ -51,15 +51,6 @@ bool FormMatches(const BlendForm& f, const uint8_t* exact) {
     return true;
 }
 
-// The byte of every (src, dst) pair at opacity a, at exact[256 * src + dst].
-void FillExactBlend(double a, uint8_t* exact) {
-    const double keep = 1.0 - a;
-    for (int s = 0; s < 256; ++s)
-        for (int d = 0; d < 256; ++d)
-            exact[256 * s + d] = static_cast<uint8_t>(
-                TruncToInt(static_cast<double>(s) * a + static_cast<double>(d) * keep));
-}
-
 // How fast the rows run form f: in 16-bit lanes without and with a carry,
 // then in 32-bit lanes.
 int FormCost(const BlendForm& f) {
@@ -88,6 +79,58 @@ bool SearchBlendForm(double a, const uint8_t* exact, BlendForm* form) {
     return false;
 }
 
+// Misses a windowed candidate may have, and pairs its window may hold: the
+// pairs in the window are read from the table, one byte at a time.
+constexpr int64_t WindowMissLimit = 4096, WindowPairLimit = 8192;
+
+// The narrowest window (mod 65536) holding the sorted low halves in v.
+void CoverMisses(const uint16_t* v, int64_t n, BlendForm* f) {
+    int64_t gap = v[0] + 65536 - v[n - 1], after = 0;
+    for (int64_t i = 0; i + 1 < n; ++i)
+        if (v[i + 1] - v[i] > gap) gap = v[i + 1] - v[i], after = i + 1;
+    f->windowStart = v[after];
+    f->windowSize = static_cast<int32_t>(65536 - gap + 1);
+}
+
+// Among the 16-bit candidates nearest a * 65536, the one whose misses fit the
+// window that holds the fewest pairs, if that is at most WindowPairLimit.
+bool SearchWindowedForm(double a, const uint8_t* exact, BlendForm* form) {
+    prim::Scratch<uint16_t> misses(static_cast<size_t>(WindowMissLimit));
+    if (!misses) return false;
+    const int64_t p0 = std::llround(a * 65536.0);
+    int64_t fewest = WindowPairLimit + 1;
+    for (int dp = -1; dp <= 1; ++dp)
+        for (int dq = -1; dq <= 1; ++dq)
+            for (int32_t r : {0, 255}) {
+                const int64_t p = p0 + dp, q = 65536 - p0 + dq;
+                if (p < 0 || p > 65535 || q < 0 || q > 65535) continue;
+                BlendForm f{static_cast<int32_t>(p), static_cast<int32_t>(q), r};
+                if (!IsWordForm(f)) continue;
+                int64_t n = 0;
+                for (uint32_t s = 0; s < 256 && n <= WindowMissLimit; ++s)
+                    for (uint32_t d = 0; d < 256; ++d) {
+                        const uint32_t sum = s * f.p + d * f.q + f.r;
+                        if ((sum >> 16) == exact[256 * s + d]) continue;
+                        if (n == WindowMissLimit) {
+                            ++n;
+                            break;
+                        }
+                        misses.get()[n++] = static_cast<uint16_t>(sum);
+                    }
+                if (n == 0 || n > WindowMissLimit) continue;
+                std::sort(misses.get(), misses.get() + n);
+                CoverMisses(misses.get(), n, &f);
+                int64_t inside = 0;
+                for (uint32_t s = 0; s < 256 && inside < fewest; ++s)
+                    for (uint32_t d = 0; d < 256; ++d)
+                        inside += InWindow(f, s * f.p + d * f.q + f.r) ? 1 : 0;
+                if (inside >= fewest) continue;
+                fewest = inside;
+                *form = f;
+            }
+    return fewest <= WindowPairLimit;
+}
+
 // The verdict for opacity a (0..1), searched once per opacity value on each
 // thread; a search without memory is not recorded.
 bool CachedBlendForm(double a, BlendForm* form) {
@@ -95,10 +138,11 @@ bool CachedBlendForm(double a, BlendForm* form) {
     std::memcpy(&bits, &a, sizeof bits);
     FormVerdict& v = lastVerdict;
     if (!v.searched || v.opacityBits != bits) {
-        prim::Scratch<uint8_t> exact(size_t{65536});
+        prim::Scratch<uint8_t> exact(BlendTableSize);
         if (!exact) return false;
         FillExactBlend(a, exact.get());
-        v.found = SearchBlendForm(a, exact.get(), &v.form);
+        v.found =
+            SearchBlendForm(a, exact.get(), &v.form) || SearchWindowedForm(a, exact.get(), &v.form);
         v.opacityBits = bits;
         v.searched = true;
     }
@@ -107,6 +151,14 @@ bool CachedBlendForm(double a, BlendForm* form) {
 }
 
 }  // namespace
+
+void FillExactBlend(double a, uint8_t* exact) {
+    const double keep = 1.0 - a;
+    for (int s = 0; s < 256; ++s)
+        for (int d = 0; d < 256; ++d)
+            exact[256 * s + d] = static_cast<uint8_t>(
+                TruncToInt(static_cast<double>(s) * a + static_cast<double>(d) * keep));
+}
 
 double OverlayOpacity(int32_t alpha, double completeness) {
     return static_cast<double>(alpha) * completeness * OverlayAlphaScale;
@@ -139,10 +191,10 @@ void DrawRectangleOver(uint8_t* pixels, int32_t width, int32_t height, int32_t l
 
 bool FindBlendForm(double a, BlendForm* form) {
     if (!(a >= 0.0 && a <= 1.0)) return false;
-    prim::Scratch<uint8_t> exact(size_t{65536});
+    prim::Scratch<uint8_t> exact(BlendTableSize);
     if (!exact) return false;
     FillExactBlend(a, exact.get());
-    return SearchBlendForm(a, exact.get(), form);
+    return SearchBlendForm(a, exact.get(), form) || SearchWindowedForm(a, exact.get(), form);
 }
 
 void DrawImageOver(uint8_t* pixels, int32_t width, int32_t height, const uint8_t* overlay,
@@ -170,8 +222,11 @@ void DrawImageOver(uint8_t* pixels, int32_t width, int32_t height, const uint8_t
     // At an opacity whose fixed-point form was checked on every byte pair the
     // rows run on integers.
     BlendForm form{0, 0, 0};
-    const bool fixed =
+    bool fixed =
         inRange && count * (rows.hi - rows.lo) >= FixedFormMinPixels && CachedBlendForm(a, &form);
+    prim::Scratch<uint8_t> exact(fixed && form.windowSize > 0 ? BlendTableSize : 0);
+    if (exact) FillExactBlend(a, exact.get());
+    fixed = fixed && (form.windowSize == 0 || exact);
 #if PRIM_HAVE_AVX2
     const bool avx2 = prim::kernels().path == prim::CodePath::Avx2;
 #endif
@@ -181,11 +236,11 @@ void DrawImageOver(uint8_t* pixels, int32_t width, int32_t height, const uint8_t
         if (fixed) {
 #if PRIM_HAVE_AVX2
             if (avx2) {
-                BlendImageRowFixedAvx2(dst, src, count, form, keyed, keyWord);
+                BlendImageRowFixedAvx2(dst, src, count, form, exact.get(), keyed, keyWord);
                 continue;
             }
 #endif
-            BlendImageRowFixed(dst, src, count, form, keyed, keyWord);
+            BlendImageRowFixed(dst, src, count, form, exact.get(), keyed, keyWord);
             continue;
         }
         if (inRange) {
