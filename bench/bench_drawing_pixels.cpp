@@ -47,7 +47,9 @@ bench::Call rectangleCall(int w, int h) {
 }
 
 // Opacity 150 / 255 has no exact fixed-point form and runs in doubles; 128 /
-// 255 has a 32-bit one, and the fading 200 * 0.37 / 255 a 16-bit one.
+// 255 has a 16-bit one with a carry, the fading 200 * 0.37 / 255 one without,
+// and 100 / 255 one whose window reads two pairs from the exact table at
+// 1920 x 1080 (smaller frames run in doubles).
 bench::Prepare imageCall(int alpha, double completeness) {
     return [alpha, completeness](int w, int h) -> bench::Call {
         cv::Mat f = randomFrame(w, h), overlay = randomFrame(w, h);
@@ -93,6 +95,7 @@ bench::Registration registration([] {
     bench::compare("DrawImage_full_vs_memcpy", 2.0, imageCall(150, 1.0), memcpyCall);
     bench::compare("DrawImage_full_alpha128", 0.5, imageCall(128, 1.0), addWeightedCall);
     bench::compare("DrawImage_full_alpha128_vs_memcpy", 2.0, imageCall(128, 1.0), memcpyCall);
+    bench::compare("DrawImage_full_alpha100", 0.5, imageCall(100, 1.0), addWeightedCall);
     bench::compare("DrawImage_full_fading", 0.5, imageCall(200, 0.37), addWeightedCall);
     bench::compare("DrawImage_full_fading_vs_memcpy", 2.0, imageCall(200, 0.37), memcpyCall);
     bench::single("DrawMovObject_band_1100", patternBody(1100, 0.4, 4));

@@ -27,16 +27,16 @@ Range ClipRange(int64_t lo, int64_t hi, int64_t limit) {
 }
 
 // Below this many blended pixels the search for a form costs more than it
-// saves.
-constexpr int64_t FixedFormMinPixels = 65536;
+// saves; the search for a windowed form (about a millisecond) needs more.
+constexpr int64_t FixedFormMinPixels = 65536, WindowedFormMinPixels = 1 << 20;
 
 // The last opacity searched on this thread and what the search found.
 struct FormVerdict {
     uint64_t opacityBits;
-    bool searched, found;
+    bool searched, windowSearched, found;
     BlendForm form;
 };
-thread_local FormVerdict lastVerdict{0, false, false, {0, 0, 0}};
+thread_local FormVerdict lastVerdict{0, false, false, false, {0, 0, 0}};
 
 // Whether form f gives exact[s * 256 + d] for every byte pair, row by row.
 bool FormMatches(const BlendForm& f, const uint8_t* exact) {
@@ -81,7 +81,7 @@ bool SearchBlendForm(double a, const uint8_t* exact, BlendForm* form) {
 
 // Misses a windowed candidate may have, and pairs its window may hold: the
 // pairs in the window are read from the table, one byte at a time.
-constexpr int64_t WindowMissLimit = 4096, WindowPairLimit = 8192;
+constexpr int64_t WindowMissLimit = 4096, WindowPairLimit = 128;
 
 // The narrowest window (mod 65536) holding the sorted low halves in v.
 void CoverMisses(const uint16_t* v, int64_t n, BlendForm* f) {
@@ -132,19 +132,27 @@ bool SearchWindowedForm(double a, const uint8_t* exact, BlendForm* form) {
 }
 
 // The verdict for opacity a (0..1), searched once per opacity value on each
-// thread; a search without memory is not recorded.
-bool CachedBlendForm(double a, BlendForm* form) {
+// thread, for windowed forms too when `windowed`; a search without memory is
+// not recorded.
+bool CachedBlendForm(double a, bool windowed, BlendForm* form) {
     uint64_t bits;
     std::memcpy(&bits, &a, sizeof bits);
     FormVerdict& v = lastVerdict;
-    if (!v.searched || v.opacityBits != bits) {
+    const bool known = v.searched && v.opacityBits == bits;
+    if (!known || (!v.found && windowed && !v.windowSearched)) {
         prim::Scratch<uint8_t> exact(BlendTableSize);
         if (!exact) return false;
         FillExactBlend(a, exact.get());
-        v.found =
-            SearchBlendForm(a, exact.get(), &v.form) || SearchWindowedForm(a, exact.get(), &v.form);
-        v.opacityBits = bits;
-        v.searched = true;
+        if (!known) {
+            v.found = SearchBlendForm(a, exact.get(), &v.form);
+            v.opacityBits = bits;
+            v.searched = true;
+            v.windowSearched = false;
+        }
+        if (!v.found && windowed) {
+            v.found = SearchWindowedForm(a, exact.get(), &v.form);
+            v.windowSearched = true;
+        }
     }
     *form = v.form;
     return v.found;
@@ -222,8 +230,9 @@ void DrawImageOver(uint8_t* pixels, int32_t width, int32_t height, const uint8_t
     // At an opacity whose fixed-point form was checked on every byte pair the
     // rows run on integers.
     BlendForm form{0, 0, 0};
-    bool fixed =
-        inRange && count * (rows.hi - rows.lo) >= FixedFormMinPixels && CachedBlendForm(a, &form);
+    const int64_t area = count * (rows.hi - rows.lo);
+    bool fixed = inRange && area >= FixedFormMinPixels &&
+                 CachedBlendForm(a, area >= WindowedFormMinPixels, &form);
     prim::Scratch<uint8_t> exact(fixed && form.windowSize > 0 ? BlendTableSize : 0);
     if (exact) FillExactBlend(a, exact.get());
     fixed = fixed && (form.windowSize == 0 || exact);
