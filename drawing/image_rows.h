@@ -145,6 +145,11 @@ inline FixedVec FixedOr(FixedVec a, FixedVec b) { return _mm_or_si128(a, b); }
 inline FixedVec FixedXor(FixedVec a, FixedVec b) { return _mm_xor_si128(a, b); }
 #endif
 
+// Every 16-bit lane holding the low 16 bits of v.
+inline FixedVec FixedWords(int32_t v) {
+    return FixedSet1(static_cast<int32_t>((static_cast<uint32_t>(v) & 0xFFFFu) * 0x10001u));
+}
+
 // The form on one vector of (src, dst) word pairs; each coefficient is split
 // into a high part and its low bit so that 16-bit multiply-adds hold it.
 inline FixedVec FixedSums(FixedVec pairs, FixedVec high, FixedVec low, FixedVec r) {
@@ -203,13 +208,10 @@ inline void BlendImageRowFixed(uint8_t* dst, const uint8_t* src, int64_t count, 
         // high half of the product plus the carry out of its low half.
         const bool fromDst = f.p < 32768;
         const int32_t e = f.p + f.q - 65536;
-        const FixedVec m = FixedSet1((fromDst ? f.p : f.q) * 0x10001);
-        const FixedVec ev = FixedSet1(static_cast<int32_t>(static_cast<uint16_t>(e) * 0x10001u));
-        const FixedVec bias = FixedSet1(static_cast<int32_t>(0x80008000u));
-        const FixedVec limit = FixedSet1(((0x17FFF - f.r) & 0xFFFF) * 0x10001);
-        const FixedVec rv = FixedSet1(f.r * 0x10001);
-        const FixedVec windowStart = FixedSet1((f.windowStart & 0xFFFF) * 0x10001);
-        const FixedVec windowEnd = FixedSet1(((f.windowSize ^ 0x8000) & 0xFFFF) * 0x10001);
+        const FixedVec m = FixedWords(fromDst ? f.p : f.q), ev = FixedWords(e);
+        const FixedVec bias = FixedWords(0x8000), limit = FixedWords(0x17FFF - f.r);
+        const FixedVec rv = FixedWords(f.r), windowStart = FixedWords(f.windowStart);
+        const FixedVec windowEnd = FixedWords(f.windowSize ^ 0x8000);
         // The carry is left out of the loop where it is always 0, the window
         // where there is none (windowed forms are always 16-bit ones).
         auto rows = [&](auto withCarry, auto windowed) {
