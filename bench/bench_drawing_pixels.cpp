@@ -46,12 +46,18 @@ bench::Call rectangleCall(int w, int h) {
     };
 }
 
-bench::Call imageCall(int w, int h) {
-    cv::Mat f = randomFrame(w, h), overlay = randomFrame(w, h);
-    const double a = lvx::OverlayOpacity(150, 1.0);
-    return [f, overlay, w, h, a]() {
-        lvx::DrawImageOver(f.data, w, h, overlay.data, w, h, 0, 0, 0x102030, a);
-        benchmark::DoNotOptimize(f.data);
+// Opacity 150 / 255 has no exact fixed-point form and runs in doubles; 128 /
+// 255 has a 16-bit one with a carry, the fading 200 * 0.37 / 255 one without,
+// and 100 / 255 one whose window reads two pairs from the exact table at
+// 1920 x 1080 (smaller frames run in doubles).
+bench::Prepare imageCall(int alpha, double completeness) {
+    return [alpha, completeness](int w, int h) -> bench::Call {
+        cv::Mat f = randomFrame(w, h), overlay = randomFrame(w, h);
+        const double a = lvx::OverlayOpacity(alpha, completeness);
+        return [f, overlay, w, h, a]() {
+            lvx::DrawImageOver(f.data, w, h, overlay.data, w, h, 0, 0, 0x102030, a);
+            benchmark::DoNotOptimize(f.data);
+        };
     };
 }
 
@@ -85,8 +91,13 @@ bench::Body borderBody(int type) {
 bench::Registration registration([] {
     bench::compare("DrawRectangle_solid", 0.5, rectangleCall, addWeightedCall);
     bench::compare("DrawRectangle_solid_vs_memcpy", 2.0, rectangleCall, memcpyCall);
-    bench::compare("DrawImage_full", 0.5, imageCall, addWeightedCall);
-    bench::compare("DrawImage_full_vs_memcpy", 2.0, imageCall, memcpyCall);
+    bench::compare("DrawImage_full", 0.5, imageCall(150, 1.0), addWeightedCall);
+    bench::compare("DrawImage_full_vs_memcpy", 2.0, imageCall(150, 1.0), memcpyCall);
+    bench::compare("DrawImage_full_alpha128", 0.5, imageCall(128, 1.0), addWeightedCall);
+    bench::compare("DrawImage_full_alpha128_vs_memcpy", 2.0, imageCall(128, 1.0), memcpyCall);
+    bench::compare("DrawImage_full_alpha100", 0.5, imageCall(100, 1.0), addWeightedCall);
+    bench::compare("DrawImage_full_fading", 0.5, imageCall(200, 0.37), addWeightedCall);
+    bench::compare("DrawImage_full_fading_vs_memcpy", 2.0, imageCall(200, 0.37), memcpyCall);
     bench::single("DrawMovObject_band_1100", patternBody(1100, 0.4, 4));
     bench::single("DrawMovObject_band_1100_one_cell", patternBody(1100, 0.4, 1));
     bench::single("DrawMovObject_dissolve_3106", patternBody(3106, 0.4, 4));

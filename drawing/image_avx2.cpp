@@ -9,4 +9,9 @@ void BlendImageRowAvx2(uint8_t* dst, const uint8_t* src, int64_t count, double a
     BlendImageRow(dst, src, count, a, keyed, keyWord);
 }
 
+void BlendImageRowFixedAvx2(uint8_t* dst, const uint8_t* src, int64_t count, const BlendForm& form,
+                            const uint8_t* exact, bool keyed, uint32_t keyWord) {
+    BlendImageRowFixed(dst, src, count, form, exact, keyed, keyWord);
+}
+
 }  // namespace lvx

@@ -187,3 +187,57 @@ TEST(DrawImage, OverlayLargerThanTheFrameAndExtremePlacesStayInside) {
         EXPECT_EQ(g.b, f.b) << place;
     }
 }
+
+// Every (overlay, frame) byte pair in channel 0 of each 256 x 256 tile, with
+// other pairs beside it.
+void FillAllPairs(Frame& f, Frame& ov) {
+    for (int y = 0; y < f.h; ++y)
+        for (int x = 0; x < f.w; ++x) {
+            uint8_t* p = f.px(x, y);
+            uint8_t* q = ov.px(x, y);
+            p[0] = uint8_t(x), p[1] = uint8_t(y), p[2] = uint8_t(x ^ y), p[3] = uint8_t(x + y);
+            q[0] = uint8_t(y), q[1] = uint8_t(255 - x), q[2] = uint8_t(x * 7 + y), q[3] = 1;
+        }
+}
+
+// Every pair at every opacity a host can give; the integer rows serve wherever
+// their form was accepted and must agree with the double formula exactly.
+TEST(DrawImage, EveryBytePairAtEveryOpacityMatchesTheDoubleFormula) {
+    Frame f(256, 256), ov(256, 256);
+    FillAllPairs(f, ov);
+    lvx::BlendForm half;
+    ASSERT_TRUE(lvx::FindBlendForm(0.5, &half));
+    effects_test::forEachCodePath([&] {
+        for (double c : {1.0, 0.37, 0.999})
+            for (int alpha = 0; alpha <= 255; ++alpha) {
+                const double a = lvx::OverlayOpacity(alpha, c);
+                for (int key : {-1, 0x102030}) {
+                    if (key >= 0 && alpha % 51 != 0) continue;
+                    Frame g = f;
+                    lvx::DrawImageOver(g.data(), 256, 256, ov.data(), 256, 256, 0, 0, key, a);
+                    ASSERT_EQ(g.b, ReferenceImage(f, ov, 0, 0, key, a).b)
+                        << "alpha " << alpha << " completeness " << c << " key " << key;
+                }
+            }
+    });
+}
+
+// Blends large enough for forms that read the pairs of a window from the
+// exact table (alpha 100 has one), beside opacities without any form.
+TEST(DrawImage, LargeBlendsWithWindowedFormsMatchTheDoubleFormula) {
+    Frame f(1024, 1024), ov(1024, 1024);
+    FillAllPairs(f, ov);
+    lvx::BlendForm form;
+    ASSERT_TRUE(lvx::FindBlendForm(lvx::OverlayOpacity(100, 1.0), &form));
+    EXPECT_GT(form.windowSize, 0);
+    effects_test::forEachCodePath([&] {
+        for (int alpha : {100, 150, 30})
+            for (int key : {-1, 0x102030}) {
+                const double a = lvx::OverlayOpacity(alpha, 1.0);
+                Frame g = f;
+                lvx::DrawImageOver(g.data(), 1024, 1024, ov.data(), 1024, 1024, 0, 0, key, a);
+                ASSERT_EQ(g.b, ReferenceImage(f, ov, 0, 0, key, a).b)
+                    << "alpha " << alpha << " key " << key;
+            }
+    });
+}
