@@ -13,6 +13,17 @@ namespace lvx {
 
 namespace {
 
+// The vector lanes of the linear form; the alpha lanes keep their values.
+void SetLanes(ColorTint& tint) {
+    for (int lane = 0; lane < 8; ++lane) {
+        const int k = lane % 4;
+        const uint32_t mul = k < 3 ? tint.mul[k] : 0xFFFF, add = k < 3 ? tint.add[k] : 0xFFFF;
+        tint.laneMul[lane] = static_cast<uint16_t>(mul);
+        tint.laneAddHi[lane] = static_cast<uint16_t>(add >> 16);
+        tint.laneAbove[lane] = static_cast<uint16_t>((0xFFFF - (add & 0xFFFF)) ^ 0x8000);
+    }
+}
+
 // Looks for one multiplier m near (1 - a) * 2^16 and per-byte offsets with
 // table[k][v] == (v * m + add[k]) >> 16 for all v: for a given m every v
 // bounds add[k] from both sides, and any value between the bounds serves.
@@ -37,6 +48,7 @@ bool FitLinear(ColorTint& tint, double a) {
             tint.mul[0] = tint.mul[1] = tint.mul[2] = static_cast<uint16_t>(m);
             tint.mul[3] = 0;
             tint.add[3] = 0;
+            SetLanes(tint);
             return true;
         }
     return false;
@@ -60,7 +72,8 @@ void MakeColorTint(ColorTint& tint, int32_t color, double a) {
     tint.linear = FitLinear(tint, a);
 }
 
-void TintSpan(uint8_t* dst, const uint8_t* src, int64_t count, const ColorTint& tint) {
+void TintSpan(uint8_t* dst, const uint8_t* src, ptrdiff_t count, const ColorTint& tint) {
+    if (count <= 0) return;
     if (tint.identity) {
         if (dst != src) CopyColorSpan(dst, src, count);
         return;
@@ -78,7 +91,7 @@ void TintSpan(uint8_t* dst, const uint8_t* src, int64_t count, const ColorTint& 
     const uint8_t* t0 = tint.table[0];
     const uint8_t* t1 = tint.table[1];
     const uint8_t* t2 = tint.table[2];
-    for (int64_t i = 0; i < count; ++i, dst += 4, src += 4) {
+    for (uint8_t* const end = dst + 4 * count; dst != end; dst += 4, src += 4) {
         const uint8_t b = t0[src[0]], g = t1[src[1]], r = t2[src[2]];
         dst[0] = b;
         dst[1] = g;
@@ -86,7 +99,8 @@ void TintSpan(uint8_t* dst, const uint8_t* src, int64_t count, const ColorTint& 
     }
 }
 
-void CopyColorSpan(uint8_t* dst, const uint8_t* src, int64_t count) {
+void CopyColorSpan(uint8_t* dst, const uint8_t* src, ptrdiff_t count) {
+    if (count <= 0) return;
 #if PRIM_HAVE_AVX2
     if (prim::kernels().path == prim::CodePath::Avx2) {
         CopyColorSpanAvx2(dst, src, count);

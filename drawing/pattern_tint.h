@@ -2,6 +2,7 @@
 // 8 bits of trunc(v * (1 - a) + c * a), one table per colour byte.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace lvx {
@@ -19,6 +20,11 @@ struct ColorTint {
     bool identity;
     uint16_t mul[4];
     uint32_t add[4];
+    // The linear form as the vector loops take it, for two pixels of 16-bit
+    // lanes (blue, green, red, alpha): the multiplier, add >> 16, and the
+    // threshold above which the low halves carry, sign-flipped. The alpha
+    // lanes, (v * 0xFFFF + 0xFFFF) >> 16, give every value back.
+    uint16_t laneMul[8], laneAddHi[8], laneAbove[8];
 };
 
 // The tint of opacity `a` toward `color` (red in bits 0-7, green 8-15, blue
@@ -26,16 +32,16 @@ struct ColorTint {
 void MakeColorTint(ColorTint& tint, int32_t color, double a);
 
 // Bytes 0..2 of `count` pixels at dst become the tint of the same bytes at
-// src; byte 3 of dst stays. src may be dst.
-void TintSpan(uint8_t* dst, const uint8_t* src, int64_t count, const ColorTint& tint);
+// src; byte 3 of dst stays. src is dst or a span that does not overlap it.
+void TintSpan(uint8_t* dst, const uint8_t* src, ptrdiff_t count, const ColorTint& tint);
 
 // Bytes 0..2 of `count` pixels at dst become those at src; byte 3 of dst
 // stays. The spans do not overlap.
-void CopyColorSpan(uint8_t* dst, const uint8_t* src, int64_t count);
+void CopyColorSpan(uint8_t* dst, const uint8_t* src, ptrdiff_t count);
 
 // The linear span loop of the AVX2 code path (pattern_tint_avx2.cpp).
-void TintLinearSpanAvx2(uint8_t* dst, const uint8_t* src, int64_t count, const ColorTint& tint);
+void TintLinearSpanAvx2(uint8_t* dst, const uint8_t* src, ptrdiff_t count, const ColorTint& tint);
 // CopyColorSpan of the AVX2 code path.
-void CopyColorSpanAvx2(uint8_t* dst, const uint8_t* src, int64_t count);
+void CopyColorSpanAvx2(uint8_t* dst, const uint8_t* src, ptrdiff_t count);
 
 }  // namespace lvx
