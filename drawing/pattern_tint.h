@@ -13,18 +13,14 @@ constexpr double OverlayAlphaScale = 0.00392156862745098;
 struct ColorTint {
     // table[k][v]: the tinted value of byte k (0 blue, 1 green, 2 red).
     uint8_t table[3][256];
-    // When `linear`, table[k][v] == (v * mul[k] + add[k]) >> 16 for every v,
-    // checked entry by entry; the span loops then run on that form.
-    bool linear;
     // Every table maps each value to itself.
     bool identity;
-    uint16_t mul[4];
-    uint32_t add[4];
-    // The linear form as the vector loops take it, for two pixels of 16-bit
-    // lanes (blue, green, red, alpha): the multiplier, add >> 16, and the
-    // threshold above which the low halves carry, sign-flipped. The alpha
-    // lanes, (v * 0xFFFF + 0xFFFF) >> 16, give every value back.
-    uint16_t laneMul[8], laneAddHi[8], laneAbove[8];
+    // When `linear`, each table is ((v + offset) * mul >> 16) + add in 16-bit
+    // arithmetic, checked entry by entry, and the vector loops run on that
+    // form. The lanes hold it for two pixels of 16-bit lanes (blue, green,
+    // red, alpha); the alpha lanes, (v + 1) * 0xFFFF >> 16, keep every value.
+    bool linear;
+    uint16_t laneOffset[8], laneMul[8], laneAdd[8];
 };
 
 // The tint of opacity `a` toward `color` (red in bits 0-7, green 8-15, blue

@@ -21,10 +21,13 @@ namespace lvx {
 namespace {
 
 // Pixel by pixel, for spans shorter than a vector and for targets without one.
-inline void TintLinearPixels(uint8_t* dst, const uint8_t* src, ptrdiff_t count, const ColorTint& t) {
-    for (uint8_t* const end = dst + 4 * count; dst != end; dst += 4, src += 4)
-        for (int k = 0; k < 3; ++k)
-            dst[k] = static_cast<uint8_t>((uint32_t{src[k]} * t.mul[k] + t.add[k]) >> 16);
+inline void TintPixels(uint8_t* dst, const uint8_t* src, ptrdiff_t count, const ColorTint& t) {
+    for (uint8_t* const end = dst + 4 * count; dst != end; dst += 4, src += 4) {
+        const uint8_t b = t.table[0][src[0]], g = t.table[1][src[1]], r = t.table[2][src[2]];
+        dst[0] = b;
+        dst[1] = g;
+        dst[2] = r;
+    }
 }
 
 inline void CopyColorBytes(uint8_t* dst, const uint8_t* src, ptrdiff_t count) {
@@ -41,9 +44,7 @@ inline Vec LoadLanes(const uint16_t* p) {
     return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
 }
 inline Vec Zero() { return _mm256_setzero_si256(); }
-inline Vec Set16(int v) { return _mm256_set1_epi16(static_cast<short>(v)); }
 inline Vec Set32(int v) { return _mm256_set1_epi32(v); }
-inline Vec Xor(Vec a, Vec b) { return _mm256_xor_si256(a, b); }
 // Bytes of `a` where `mask` is set, of `b` elsewhere.
 inline Vec Select(Vec mask, Vec a, Vec b) { return _mm256_blendv_epi8(b, a, mask); }
 #define LVX_V(op) _mm256_##op
@@ -53,9 +54,7 @@ inline Vec Load(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<cons
 inline void Store(uint8_t* p, Vec v) { _mm_storeu_si128(reinterpret_cast<Vec*>(p), v); }
 inline Vec LoadLanes(const uint16_t* p) { return Load(reinterpret_cast<const uint8_t*>(p)); }
 inline Vec Zero() { return _mm_setzero_si128(); }
-inline Vec Set16(int v) { return _mm_set1_epi16(static_cast<short>(v)); }
 inline Vec Set32(int v) { return _mm_set1_epi32(v); }
-inline Vec Xor(Vec a, Vec b) { return _mm_xor_si128(a, b); }
 inline Vec Select(Vec mask, Vec a, Vec b) {
     return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
 }
@@ -67,19 +66,15 @@ constexpr ptrdiff_t kVecPixels = sizeof(Vec) / 4;
 
 inline Vec ColourBytes() { return Set32(0x00FFFFFF); }
 
-// (v * m + add) >> 16 on 16-bit lanes, as addHi + (v * m) / 2^16 + the
-// carry out of the low halves, (v * m) mod 2^16 + addLo; the carry test is an
-// unsigned comparison done on sign-flipped values.
+// ((v + offset) * mul >> 16) + add on 16-bit lanes.
 struct LinearLanes {
-    Vec m, addHi, above;
+    Vec offset, mul, add;
 
     explicit LinearLanes(const ColorTint& t)
-        : m(LoadLanes(t.laneMul)), addHi(LoadLanes(t.laneAddHi)), above(LoadLanes(t.laneAbove)) {}
+        : offset(LoadLanes(t.laneOffset)), mul(LoadLanes(t.laneMul)), add(LoadLanes(t.laneAdd)) {}
 
     Vec lanes(Vec v16) const {
-        const Vec lo = LVX_V(mullo_epi16)(v16, m), hi = LVX_V(mulhi_epu16)(v16, m);
-        const Vec carry = LVX_V(cmpgt_epi16)(Xor(lo, Set16(-0x8000)), above);
-        return LVX_V(sub_epi16)(LVX_V(add_epi16)(hi, addHi), carry);
+        return LVX_V(add_epi16)(LVX_V(mulhi_epu16)(LVX_V(add_epi16)(v16, offset), mul), add);
     }
     // The tint of every byte of s, its alpha bytes unchanged.
     Vec pixels(Vec s) const {
@@ -109,7 +104,7 @@ inline void TintLinearVectors(uint8_t* dst, const uint8_t* src, ptrdiff_t count,
 
 inline void TintLinearSpan(uint8_t* dst, const uint8_t* src, ptrdiff_t count, const ColorTint& t) {
     if (count < kVecPixels) {
-        TintLinearPixels(dst, src, count, t);
+        TintPixels(dst, src, count, t);
         return;
     }
     const LinearLanes form(t);
@@ -133,7 +128,7 @@ inline void CopyColorPixels(uint8_t* dst, const uint8_t* src, ptrdiff_t count) {
 }
 #else
 inline void TintLinearSpan(uint8_t* dst, const uint8_t* src, ptrdiff_t count, const ColorTint& t) {
-    TintLinearPixels(dst, src, count, t);
+    TintPixels(dst, src, count, t);
 }
 
 inline void CopyColorPixels(uint8_t* dst, const uint8_t* src, ptrdiff_t count) {
