@@ -41,7 +41,7 @@ bool FitForm(const uint8_t* table, int64_t mul, LinearForm& form) {
     while (shift < 16 && ((mul >> shift) & 1) == 0) ++shift;
     const int64_t step = int64_t{1} << shift, odd = mul >> shift, period = 65536 >> shift;
     int64_t inverse = odd;  // Newton's steps, each doubling the correct low bits
-    for (int i = 0; i < 4; ++i) inverse = inverse * (2 - odd * inverse) & 0xFFFF;
+    for (int i = 0; i < 4; ++i) inverse = (inverse * (2 - odd * inverse)) & 0xFFFF;
     // lo >= 0 (v = 0 bounds it by table[0] * 2^16). Almost always the first
     // multiple of 2^s serves; a few more are tried.
     for (int64_t A = (lo + step - 1) / step * step, tries = 0; A <= hi && tries < 64;
