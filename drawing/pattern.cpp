@@ -317,30 +317,61 @@ void OrderedRow(const uint8_t* table, const TableColumns& columns, const Quantit
         if (row[columns.j[k]] < q.t) runs.add(columns.xs[k], columns.xe[k], kTintHere);
 }
 
-// Lays the runs over every cell of memory row r. A run part whose source
-// falls outside the frame keeps the pixel's own value.
-void ApplyRuns(uint8_t* pixels, const uint8_t* snapshot, int32_t width, int32_t height, int32_t cw,
-               int32_t r, const Runs& runs, const ColorTint& tint) {
-    const int64_t stride = int64_t{4} * width;
-    uint8_t* row = pixels + r * stride;
-    for (int64_t x0 = 0; x0 < width; x0 += cw) {
-        const int64_t cellWidth = std::min<int64_t>(cw, width - x0);
-        for (const Run& run : runs) {
-            if (run.xs >= cellWidth) break;
-            const int64_t sr = int64_t{r} + run.dr;
-            if (sr < 0 || sr >= height) continue;
-            const int64_t lo = std::max<int64_t>(x0 + run.xs, -int64_t{run.dx});
-            const int64_t hi = std::min<int64_t>(x0 + std::min<int64_t>(run.xe, cellWidth),
-                                                 int64_t{width} - run.dx);
-            if (lo >= hi) continue;
-            const uint8_t* src = snapshot + sr * stride + 4 * (lo + run.dx);
-            if (run.mode == Mode::Tint)
-                TintSpan(row + 4 * lo, src, hi - lo, tint);
-            else
-                CopyColorSpan(row + 4 * lo, src, hi - lo);
+// The runs laid over every cell of a row and clipped to the frame's columns:
+// span pixels lo .. hi - 1 of a memory row take the snapshot pixel dx columns
+// and dr rows away. A run part whose source falls outside the frame's
+// columns keeps the pixel's own value; the rows are tested row by row.
+class RowSpans {
+public:
+    struct Span {
+        int32_t lo, hi, dx, dr;
+        Mode mode;
+    };
+
+    // The runs' pieces are disjoint, so a row holds at most `width` spans.
+    explicit RowSpans(int32_t width) : buffer_(static_cast<size_t>(width)), capacity_(width) {}
+    bool ok() const { return static_cast<bool>(buffer_); }
+    const Span* begin() const { return buffer_.get(); }
+    const Span* end() const { return buffer_.get() + count_; }
+
+    void build(const Runs& runs, int32_t width, int32_t cw) {
+        count_ = 0;
+        for (int64_t x0 = 0; x0 < width; x0 += cw) {
+            const int64_t cellWidth = std::min<int64_t>(cw, width - x0);
+            for (const Run& run : runs) {
+                if (run.xs >= cellWidth) break;
+                const int64_t lo = std::max<int64_t>(x0 + run.xs, -int64_t{run.dx});
+                const int64_t hi = std::min<int64_t>(x0 + std::min<int64_t>(run.xe, cellWidth),
+                                                     int64_t{width} - run.dx);
+                if (lo >= hi || count_ == capacity_) continue;
+                buffer_.get()[count_++] = {static_cast<int32_t>(lo), static_cast<int32_t>(hi),
+                                           run.dx, run.dr, run.mode};
+            }
         }
     }
-}
+
+    // Lays the spans over memory row r.
+    void apply(uint8_t* pixels, const uint8_t* snapshot, int32_t width, int32_t height, int32_t r,
+               const ColorTint& tint) const {
+        const ptrdiff_t stride = ptrdiff_t{4} * width;
+        uint8_t* row = pixels + r * stride;
+        for (const Span& span : *this) {
+            // r + dr in 0 .. height - 1, compared without forming the sum.
+            if (span.dr < -r || span.dr >= height - r) continue;
+            uint8_t* dst = row + ptrdiff_t{4} * span.lo;
+            const uint8_t* src = snapshot + (r + span.dr) * stride + ptrdiff_t{4} * (span.lo + span.dx);
+            if (span.mode == Mode::Tint)
+                TintSpan(dst, src, span.hi - span.lo, tint);
+            else
+                CopyColorSpan(dst, src, span.hi - span.lo);
+        }
+    }
+
+private:
+    prim::Scratch<Span> buffer_;
+    int32_t capacity_;
+    int32_t count_ = 0;
+};
 
 }  // namespace
 
@@ -373,10 +404,12 @@ bool DrawMovPattern(uint8_t* pixels, const uint8_t* snapshot, int32_t width, int
         TintSpan(pixels, pixels, int64_t{width} * height, tint);
         return true;
     }
-    if (cellWidth < 2 || cellHeight < 2 || snapshot == nullptr) return true;
+    if (cellWidth < 2 || cellHeight < 2 || snapshot == nullptr || width < 1 || height < 1)
+        return true;
 
     Runs runs(cellWidth);
-    if (!runs.ok()) return false;
+    RowSpans spans(width);
+    if (!runs.ok() || !spans.ok()) return false;
     ColorTint tint;
     MakeColorTint(tint, color, static_cast<double>(alpha) * OverlayAlphaScale);
     const Quantities q(cellWidth, cellHeight, c);
@@ -405,8 +438,9 @@ bool DrawMovPattern(uint8_t* pixels, const uint8_t* snapshot, int32_t width, int
             }
         }
         if (runs.begin() == runs.end()) continue;
+        spans.build(runs, width, cw);
         for (int32_t r = yi; r < height; r += ch)
-            ApplyRuns(pixels, snapshot, width, height, cw, r, runs, tint);
+            spans.apply(pixels, snapshot, width, height, r, tint);
     }
     return true;
 }

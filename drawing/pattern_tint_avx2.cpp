@@ -3,11 +3,11 @@
 
 namespace lvx {
 
-void TintLinearSpanAvx2(uint8_t* dst, const uint8_t* src, int64_t count, const ColorTint& tint) {
+void TintLinearSpanAvx2(uint8_t* dst, const uint8_t* src, ptrdiff_t count, const ColorTint& tint) {
     TintLinearSpan(dst, src, count, tint);
 }
 
-void CopyColorSpanAvx2(uint8_t* dst, const uint8_t* src, int64_t count) {
+void CopyColorSpanAvx2(uint8_t* dst, const uint8_t* src, ptrdiff_t count) {
     CopyColorPixels(dst, src, count);
 }
 

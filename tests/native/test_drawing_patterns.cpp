@@ -2,6 +2,7 @@
 // the cell grid, and the order tables against the rules that describe them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -197,6 +198,42 @@ TEST(MovPattern, TintOfEveryAlphaAndOpacityMatchesItsFormula) {
                                 << "alpha " << alpha << " c " << c << " colour " << color;
                         }
                 }
+    });
+}
+
+TEST(MovPattern, TintAndCopySpansOfEveryLengthInPlaceAndApart) {
+    // Lengths around the vector widths, at every pixel offset within a
+    // vector; tints that take the vector form, a constant, the table (alpha 60
+    // has no linear form) and the identity.
+    const double opacities[] = {100 * lvx::OverlayAlphaScale, 1.0, 60 * lvx::OverlayAlphaScale,
+                                0.0, 1e-9};
+    effects_test::forEachCodePath([&] {
+        for (double a : opacities) {
+            lvx::ColorTint tint;
+            lvx::MakeColorTint(tint, 0x40C080, a);
+            auto tinted = [&](const uint8_t* s, int k) { return tint.table[k][s[k]]; };
+            for (int start = 0; start < 8; ++start)
+                for (int n = 0; n <= 41; ++n) {
+                    Frame f(64, 1), g(64, 1);
+                    f.randomize(uint32_t(n * 8 + start));
+                    g.randomize(uint32_t(n * 8 + start + 1000));
+                    Frame same = f, apart = g, copy = g;
+                    lvx::TintSpan(same.px(start, 0), same.px(start, 0), n, tint);
+                    lvx::TintSpan(apart.px(start, 0), f.px(start + 3, 0), n, tint);
+                    lvx::CopyColorSpan(copy.px(start, 0), f.px(start + 3, 0), n);
+                    for (int x = 0; x < 64; ++x)
+                        for (int k = 0; k < 4; ++k) {
+                            const bool in = x >= start && x < start + n && k < 3;
+                            const uint8_t* s = f.px(std::min(x + 3, 63), 0);
+                            ASSERT_EQ(same.px(x, 0)[k], in ? tinted(f.px(x, 0), k) : f.px(x, 0)[k])
+                                << "a " << a << " start " << start << " n " << n << " x " << x;
+                            ASSERT_EQ(apart.px(x, 0)[k], in ? tinted(s, k) : g.px(x, 0)[k])
+                                << "a " << a << " start " << start << " n " << n << " x " << x;
+                            ASSERT_EQ(copy.px(x, 0)[k], in ? s[k] : g.px(x, 0)[k])
+                                << "start " << start << " n " << n << " x " << x;
+                        }
+                }
+        }
     });
 }
 
