@@ -183,7 +183,8 @@ void DrawRectangleOver(uint8_t* pixels, int32_t width, int32_t height, int32_t l
     ColorTint tint;
     MakeColorTint(tint, color, a);
     const int64_t stride = int64_t{4} * width;
-    for (int64_t y = rows.lo; y < rows.hi; ++y) {
+    // Picture rows bottom first: memory rows in the order they lie in.
+    for (int64_t y = rows.hi - 1; y >= rows.lo; --y) {
         uint8_t* row = pixels + (height - 1 - y) * stride;
         if (fill == RectangleFill::Solid || y == ymin || y == ymax - 1) {
             TintSpan(row + 4 * cols.lo, row + 4 * cols.lo, cols.hi - cols.lo, tint);
