@@ -63,7 +63,7 @@ private:
         for (int k = 0; k < 2; ++k)
             if (held_[k] == r) return slot(k);
         const int k = held_[0] == keep ? 1 : 0;
-        WidenRowAvx2(snapshot + r * 4 * width_, slot(k), width_);
+        WidenRowAvx2(snapshot + r * 4 * width_, slot(k), static_cast<ptrdiff_t>(width_));
         held_[k] = r;
         return slot(k);
     }
@@ -88,6 +88,7 @@ bool ShrinkInto(uint8_t* pixels, const uint8_t* snapshot, int32_t width, int32_t
         allInside = allInside && xs.get()[x].inside;
     }
     const int64_t stride = int64_t{4} * width;
+    const ptrdiff_t n = static_cast<ptrdiff_t>(cols);  // the columns of a row, inside the frame
 #if PRIM_HAVE_AVX2
     WidenedRows widened(width, allInside && prim::kernels().path == prim::CodePath::Avx2);
 #endif
@@ -100,19 +101,20 @@ bool ShrinkInto(uint8_t* pixels, const uint8_t* snapshot, int32_t width, int32_t
         if (sy.inside && widened.ready()) {
             const double *low, *high;
             widened.rows(snapshot, sy.i, &low, &high);
-            ShrinkRowAvx2(dst, low, high, xs.get(), cols, sy);
+            ShrinkRowAvx2(dst, low, high, xs.get(), n, sy);
             continue;
         }
 #endif
         const uint8_t* row1 = row0 + stride;
-        for (int64_t x = 0; x < cols; ++x, dst += 4) {
+        for (ptrdiff_t x = 0; x < n; ++x, dst += 4) {
             const AxisSample& sx = xs.get()[x];
             if (!sx.inside || !sy.inside) {
                 dst[0] = dst[1] = dst[2] = 0;
                 continue;
             }
-            const uint8_t* a = row0 + 4 * sx.i;
-            const uint8_t* b = row1 + 4 * sx.i;
+            const ptrdiff_t at = 4 * static_cast<ptrdiff_t>(sx.i);
+            const uint8_t* a = row0 + at;
+            const uint8_t* b = row1 + at;
             for (int k = 0; k < 3; ++k) dst[k] = Combine(a[k], a[k + 4], b[k], b[k + 4], sx, sy);
         }
     }
@@ -176,28 +178,33 @@ bool DrawBorderOver(uint8_t* pixels, const uint8_t* snapshot, int32_t width, int
     if (style != kFade && !ShrinkInto(pixels, snapshot, width, height, in)) return false;
     if (style == kNoStyle) return true;
 
-    const int64_t none = std::numeric_limits<int64_t>::max(), stride = 4 * W;
-    auto paint = [&](int64_t y, int64_t x, int64_t d) {
-        uint8_t* dst = pixels + y * stride + 4 * x;
-        if (style == kFade) {
-            const uint8_t* was = snapshot + y * stride + 4 * x;
-            const double t = fade.get()[2 * d], u = fade.get()[2 * d + 1];
-            for (int k = 0; k < 3; ++k)
-                dst[k] = static_cast<uint8_t>(TruncToInt(was[k] * t + channel[k] * u));
-        } else {
-            std::memcpy(dst, shades.get() + 4 * d, 3);
-        }
-    };
-    for (int64_t y = 0; y < H; ++y) {
-        const int64_t dy = y < in.y0 ? y : y > in.y1 ? H - 1 - y : none;
+    // Pointer-sized from here on: every index lies inside the frame.
+    const ptrdiff_t w = width, h = height, x0 = static_cast<ptrdiff_t>(in.x0),
+                    x1 = static_cast<ptrdiff_t>(in.x1), y0 = static_cast<ptrdiff_t>(in.y0),
+                    y1 = static_cast<ptrdiff_t>(in.y1);
+    const ptrdiff_t none = std::numeric_limits<ptrdiff_t>::max(), stride = 4 * w;
+    for (ptrdiff_t y = 0; y < h; ++y) {
+        uint8_t* row = pixels + y * stride;
+        const uint8_t* was = snapshot + y * stride;
+        auto paint = [&](ptrdiff_t x, ptrdiff_t d) {
+            uint8_t* dst = row + 4 * x;
+            if (style == kFade) {
+                const double t = fade.get()[2 * d], u = fade.get()[2 * d + 1];
+                for (int k = 0; k < 3; ++k)
+                    dst[k] = static_cast<uint8_t>(TruncToInt(was[4 * x + k] * t + channel[k] * u));
+            } else {
+                std::memcpy(dst, shades.get() + 4 * d, 3);
+            }
+        };
+        const ptrdiff_t dy = y < y0 ? y : y > y1 ? h - 1 - y : none;
         if (dy == none) {
-            for (int64_t x = 0; x < in.x0; ++x) paint(y, x, x);
-            for (int64_t x = in.x1 + 1; x < W; ++x) paint(y, x, W - 1 - x);
+            for (ptrdiff_t x = 0; x < x0; ++x) paint(x, x);
+            for (ptrdiff_t x = x1 + 1; x < w; ++x) paint(x, w - 1 - x);
             continue;
         }
-        for (int64_t x = 0; x < W; ++x) {
-            const int64_t dx = x < in.x0 ? x : x > in.x1 ? W - 1 - x : none;
-            paint(y, x, std::min(dx, dy));
+        for (ptrdiff_t x = 0; x < w; ++x) {
+            const ptrdiff_t dx = x < x0 ? x : x > x1 ? w - 1 - x : none;
+            paint(x, std::min(dx, dy));
         }
     }
     return true;

@@ -12,8 +12,9 @@ namespace {
 
 inline __m128i SamplePixel(const double* row0, const double* row1, const AxisSample& sx, __m256d fy,
                            __m256d gy) {
-    const double* a = row0 + 4 * sx.i;
-    const double* b = row1 + 4 * sx.i;
+    const ptrdiff_t at = 4 * static_cast<ptrdiff_t>(sx.i);  // a column of the row
+    const double* a = row0 + at;
+    const double* b = row1 + at;
     const __m256d fx = _mm256_set1_pd(sx.f), gx = _mm256_set1_pd(sx.g);
     const __m256d t11 = _mm256_mul_pd(_mm256_mul_pd(_mm256_loadu_pd(b + 4), fy), fx);
     const __m256d t01 = _mm256_mul_pd(_mm256_mul_pd(_mm256_loadu_pd(b), gx), fy);
@@ -24,8 +25,15 @@ inline __m128i SamplePixel(const double* row0, const double* row1, const AxisSam
 
 }  // namespace
 
-void WidenRowAvx2(const uint8_t* src, double* dst, int64_t count) {
-    for (int64_t i = 0; i < count; ++i) {
+void WidenRowAvx2(const uint8_t* src, double* dst, ptrdiff_t count) {
+    ptrdiff_t i = 0;
+    for (; i + 2 <= count; i += 2) {
+        const __m256i words = _mm256_cvtepu8_epi32(
+            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + 4 * i)));
+        _mm256_storeu_pd(dst + 4 * i, _mm256_cvtepi32_pd(_mm256_castsi256_si128(words)));
+        _mm256_storeu_pd(dst + 4 * i + 4, _mm256_cvtepi32_pd(_mm256_extracti128_si256(words, 1)));
+    }
+    for (; i < count; ++i) {
         int32_t word;
         std::memcpy(&word, src + 4 * i, 4);
         _mm256_storeu_pd(dst + 4 * i,
@@ -34,10 +42,10 @@ void WidenRowAvx2(const uint8_t* src, double* dst, int64_t count) {
 }
 
 void ShrinkRowAvx2(uint8_t* dst, const double* row0, const double* row1, const AxisSample* xs,
-                   int64_t cols, const AxisSample& sy) {
+                   ptrdiff_t cols, const AxisSample& sy) {
     const __m256d fy = _mm256_set1_pd(sy.f), gy = _mm256_set1_pd(sy.g);
     const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-    int64_t x = 0;
+    ptrdiff_t x = 0;
     for (; x + 4 <= cols; x += 4) {
         const __m128i p0 = SamplePixel(row0, row1, xs[x], fy, gy);
         const __m128i p1 = SamplePixel(row0, row1, xs[x + 1], fy, gy);

@@ -1,6 +1,7 @@
 // Sample positions of the border's shrink and its AVX2 row loop.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace lvx {
@@ -15,13 +16,13 @@ struct AxisSample {
 };
 
 // The four bytes of each of `count` pixels as four doubles.
-void WidenRowAvx2(const uint8_t* src, double* dst, int64_t count);
+void WidenRowAvx2(const uint8_t* src, double* dst, ptrdiff_t count);
 
 // Bytes 0..2 of `cols` pixels at dst from two widened source rows (row0 at
 // the sample row, row1 above it) at the columns xs (all inside) and the row
 // position sy, weighted and summed as the portable loop does; byte 3 of dst
 // kept.
 void ShrinkRowAvx2(uint8_t* dst, const double* row0, const double* row1, const AxisSample* xs,
-                   int64_t cols, const AxisSample& sy);
+                   ptrdiff_t cols, const AxisSample& sy);
 
 }  // namespace lvx

@@ -39,6 +39,13 @@ void candidateColumns(double a, double b, double last, int32_t width, int32_t* l
     *hi = to < width - 1.0 ? static_cast<int32_t>(to) : width - 1;
 }
 
+// floor(v) for |v| < 2^31 without a call into the C runtime (which 32-bit
+// x86 builds without SSE4.1 make); a zero may lose its sign.
+inline double floorSmall(double v) {
+    const double t = static_cast<double>(static_cast<int32_t>(v));
+    return t > v ? t - 1.0 : t;
+}
+
 inline int32_t clampToInt(int64_t v) {
     return v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : static_cast<int32_t>(v);
 }
@@ -55,12 +62,12 @@ bool startRun(double ux, double u0, double vx, double v0, int32_t x, Size srcSiz
     constexpr double kFar = 1 << 20;
     (void)srcSize;
     if (!(std::fabs(sx) < kFar) || !(std::fabs(sy) < kFar)) return false;
-    const double bx = std::floor(sx), by = std::floor(sy);
+    const double bx = floorSmall(sx), by = floorSmall(sy);
     run->baseX = static_cast<int32_t>(bx), run->baseY = static_cast<int32_t>(by);
     run->fracX = static_cast<int32_t>((sx - bx) * kOne + 0.5);
     run->fracY = static_cast<int32_t>((sy - by) * kOne + 0.5);
-    run->stepX = static_cast<int32_t>(std::floor(ux * kOne + 0.5));
-    run->stepY = static_cast<int32_t>(std::floor(vx * kOne + 0.5));
+    run->stepX = static_cast<int32_t>(floorSmall(ux * kOne + 0.5));
+    run->stepY = static_cast<int32_t>(floorSmall(vx * kOne + 0.5));
     const int64_t bx64 = run->baseX, by64 = run->baseY;
     run->minX = clampToInt(-bx64 * (int64_t(1) << kTurnBits));
     run->maxX = clampToInt((srcSize.width - 1 - bx64) * (int64_t(1) << kTurnBits));

@@ -65,7 +65,10 @@ inline __m128i twoPairs(const uint8_t* base, int32_t a, int32_t b) {
         _mm_loadh_pd(_mm_castsi128_pd(pairAt(base, a)), reinterpret_cast<const double*>(base + b)));
 }
 
-void turnRunAC4(const uint8_t* src, int srcStep, Size srcSize, const TurnRun& run, uint8_t* dst) {
+void turnRunAC4(const uint8_t* src, int srcStep, Size srcSize, const TurnRun& given, uint8_t* dst) {
+    // A copy the stores to dst cannot reach: its fields stay in registers or
+    // are read once instead of after every store.
+    const TurnRun run = given;
     int32_t i = 0;
     if (srcSize.width >= 2 && srcSize.height >= 2) {
         const __m256i iota = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);

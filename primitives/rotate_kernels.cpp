@@ -4,7 +4,8 @@ namespace prim {
 
 namespace {
 
-void turnRunAC4(const uint8_t* src, int srcStep, Size srcSize, const TurnRun& run, uint8_t* dst) {
+void turnRunAC4(const uint8_t* src, int srcStep, Size srcSize, const TurnRun& given, uint8_t* dst) {
+    const TurnRun run = given;  // out of reach of the stores to dst
     for (int32_t i = 0; i < run.count; ++i)
         bilinearTurnPixel(src, srcStep, srcSize, run, i, dst + 4 * i);
 }
