@@ -5,22 +5,18 @@
 #include <limits>
 #include <random>
 
+#include "wine/effects_support.h"
 #include "wine/frames.h"
 
 namespace {
 
+using effects_wine::RandomFrame;
 using testing_frames::ControlTest;
 using testing_frames::Frame;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-Frame Noise(int w, int h, uint32_t seed) {
-    Frame f(w, h);
-    std::mt19937 rng(seed);
-    for (auto& b : f.bytes) b = static_cast<uint8_t>(rng());
-    return f;
-}
 
 void SetGrey(Frame& f, int x, int y, uint8_t v) {
     f.at(x, y)[0] = f.at(x, y)[1] = f.at(x, y)[2] = v;
@@ -32,7 +28,7 @@ TEST_F(ControlTest, MotionBlurAndEmbossNeedAFrame) {
 }
 
 TEST_F(ControlTest, MotionBlurCasesThatChangeNothing) {
-    const Frame src = Noise(13, 6, 1);
+    const Frame src = RandomFrame(13, 6, 1);
     struct Case {
         double completeness, angle, distance;
     };
@@ -80,7 +76,7 @@ TEST_F(ControlTest, MotionBlurAveragesAlongTheDirection) {
 }
 
 TEST_F(ControlTest, MotionBlurDistanceIsClampedTo255) {
-    const Frame src = Noise(300, 2, 2);
+    const Frame src = RandomFrame(300, 2, 2);
     Load(src);
     EXPECT_EQ(control->EffectMotionBlur(1.0, 0.0, 255.0), S_OK);
     const Frame at255 = Read();
@@ -95,7 +91,7 @@ TEST_F(ControlTest, MotionBlurDistanceIsClampedTo255) {
 }
 
 TEST_F(ControlTest, MotionBlurHonoursTheMask) {
-    Frame src = Noise(10, 4, 3);
+    Frame src = RandomFrame(10, 4, 3);
     for (size_t i = 3; i < src.bytes.size(); i += 4) src.bytes[i] = (i / 4) % 2 ? 0 : 1;
     EXPECT_EQ(control->put_UseMask(VARIANT_TRUE), S_OK);
     Load(src);
@@ -133,7 +129,7 @@ TEST_F(ControlTest, EmbossReliefAcrossAndUpThePicture) {
 }
 
 TEST_F(ControlTest, EmbossWithoutOffsetIsFlatGreyAndCompletenessZeroChangesNothing) {
-    const Frame src = Noise(7, 5, 4);
+    const Frame src = RandomFrame(7, 5, 4);
     Load(src);
     EXPECT_EQ(control->EffectEmboss(1.0, 0.0, 1.9, 10.0), S_OK);
     Frame out = Read();
@@ -166,7 +162,7 @@ TEST_F(ControlTest, EmbossStrengthLimits) {
 }
 
 TEST_F(ControlTest, EmbossTakesAnyDistanceAndAngle) {
-    const Frame src = Noise(9, 7, 5);
+    const Frame src = RandomFrame(9, 7, 5);
     for (double d : {1e10, -1e10, kInf, -kInf, kNaN})
         for (double a : {0.0, 37.0, 1e20, kInf, kNaN}) {
             Load(src);
@@ -177,7 +173,7 @@ TEST_F(ControlTest, EmbossTakesAnyDistanceAndAngle) {
 }
 
 TEST_F(ControlTest, EmbossHonoursTheMask) {
-    Frame src = Noise(8, 8, 6);
+    Frame src = RandomFrame(8, 8, 6);
     for (size_t i = 3; i < src.bytes.size(); i += 4) src.bytes[i] = (i / 4) % 3 ? 0 : 128;
     EXPECT_EQ(control->put_UseMask(VARIANT_TRUE), S_OK);
     Load(src);

@@ -14,22 +14,18 @@
 #include "native/trig_cases.h"
 #include "native/trig_check.h"
 #include "transforms/lens.h"
+#include "wine/effects_support.h"
 #include "wine/frames.h"
 
 namespace {
 
+using effects_wine::RandomFrame;
 using testing_frames::ControlTest;
 using testing_frames::Frame;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-Frame Noise(int w, int h, uint32_t seed) {
-    Frame f(w, h);
-    std::mt19937 rng(seed);
-    for (auto& b : f.bytes) b = static_cast<uint8_t>(rng());
-    return f;
-}
 
 TEST(Trig, SameBitsAsTheNativeBuildAndWithinOneUlp) {
     EXPECT_EQ(trig_check::fingerprint(), 12276623876024176628u);
@@ -74,7 +70,7 @@ Frame Alpha255(Frame f) {
 // Registered before every test of the control: the twirl tables are filled
 // on first use, here by four threads at once.
 TEST(TwirlTables, TwoControlsInTwoThreadsFillTheTablesOnceAndAgree) {
-    const Frame src = Noise(61, 47, 11);
+    const Frame src = RandomFrame(61, 47, 11);
     std::vector<Frame> got(4);
     std::vector<std::thread> threads;
     for (int i = 0; i < 4; ++i)
@@ -99,7 +95,7 @@ TEST_F(ControlTest, MotionBlurAtAHugeAngleTakesTheSamplesOfTheExactDirection) {
     const double t = -1e300 * (3.14159265359 / 180.0);
     ASSERT_LE(trig_check::ulpDistance(prim::cosine(t), c), 1u);
     ASSERT_LE(trig_check::ulpDistance(prim::sine(t), s), 1u);
-    Frame src = Noise(3, 5, 7);
+    Frame src = RandomFrame(3, 5, 7);
     Load(src);
     ASSERT_EQ(control->EffectMotionBlur(1.0, -1e300, 5.0), S_OK);
     Frame out = Read();
@@ -128,7 +124,7 @@ TEST_F(ControlTest, LensesNeedAFrame) {
 TEST_F(ControlTest, TwirlQuarterTurnsOnFiveByFiveAndFourByFour) {
     ASSERT_EQ(control->put_BackColor(0x00332211), S_OK);
     for (int n : {5, 4}) {
-        Frame src = Noise(n, n, 3);
+        Frame src = RandomFrame(n, n, 3);
         Load(src);
         ASSERT_EQ(control->TransformTwirl(1.0, 90.0, 0), S_OK);
         Frame out = Read();
@@ -148,7 +144,7 @@ TEST_F(ControlTest, TwirlQuarterTurnsOnFiveByFiveAndFourByFour) {
 
 TEST_F(ControlTest, LensesWithNothingToBendChangeOnlyTheAlpha) {
     // C = 0 and non-finite or out-of-range arguments, UseMask on (ignored).
-    const Frame src = Noise(9, 7, 5);
+    const Frame src = RandomFrame(9, 7, 5);
     ASSERT_EQ(control->put_UseMask(VARIANT_TRUE), S_OK);
     struct Call {
         const char* name;
@@ -195,7 +191,7 @@ TEST_F(ControlTest, LensesWithNothingToBendChangeOnlyTheAlpha) {
 TEST_F(ControlTest, SphereEnlargesTheMiddleAboutTheCentreCountedFromTheTop) {
     // RadiusX = RadiusY = 100, Degree 1: a pixel 50 right of the centre
     // shows the pixel 25 right of it. CenterY counts picture rows.
-    Frame src = Noise(240, 220, 8);
+    Frame src = RandomFrame(240, 220, 8);
     Load(src);
     ASSERT_EQ(control->TransformSphere(1.0, 120, 30, 100, 100, 1.0), S_OK);
     Frame out = Read();
@@ -207,7 +203,7 @@ TEST_F(ControlTest, SphereEnlargesTheMiddleAboutTheCentreCountedFromTheTop) {
 }
 
 TEST_F(ControlTest, LensDegreeIsClampedToMinusOneToTen) {
-    const Frame src = Noise(30, 20, 9);
+    const Frame src = RandomFrame(30, 20, 9);
     auto sphere = [&](double degree) {
         Load(src);
         EXPECT_EQ(control->TransformSphere(1.0, 15, 10, 12, 8, degree), S_OK);
@@ -228,7 +224,7 @@ TEST_F(ControlTest, LensDegreeIsClampedToMinusOneToTen) {
 TEST_F(ControlTest, CylinderBandsRowsOrColumns) {
     // Type 0, Center 3 (picture row), Radius 4, Degree -1: the rows of the
     // band show the rows at distance 4; other types bend columns.
-    Frame src = Noise(8, 10, 10);
+    Frame src = RandomFrame(8, 10, 10);
     Load(src);
     ASSERT_EQ(control->TransformCylinder(1.0, 3, 4, -1.0, 0), S_OK);
     Frame out = Read();
@@ -245,7 +241,7 @@ TEST_F(ControlTest, CylinderBandsRowsOrColumns) {
 }
 
 TEST_F(ControlTest, LensesOnATwoByTwoFrame) {
-    Frame src = Noise(2, 2, 12);
+    Frame src = RandomFrame(2, 2, 12);
     Load(src);
     EXPECT_EQ(control->TransformTwirl(1.0, 90.0, 1), S_OK);
     // The corner at column 0, memory row 0 has r = 1 and keeps its colour.
@@ -261,7 +257,7 @@ TEST_F(ControlTest, LensesOnATwoByTwoFrame) {
 // Radii whose power tables no memory could hold still run, in the time of
 // the frame: the lens computes the entries it needs.
 TEST_F(ControlTest, LensRadiiFarPastTheFrameRunAtOnce) {
-    const Frame src = Noise(4, 4, 13);
+    const Frame src = RandomFrame(4, 4, 13);
     const DWORD start = GetTickCount();
     Load(src);
     EXPECT_EQ(control->TransformSphere(1.0, 2, 2, 0x7FFFFFFF, 0x7FFFFFFF, 1.0), S_OK);
