@@ -238,8 +238,8 @@ PowerTable::PowerTable(int64_t m, double degree, int64_t framePixels)
     if (m > 2 * framePixels + 4096) return;
     ok_ = owned_.allocate(static_cast<uint64_t>(m));
     if (!ok_) return;
-    FillPowerTable(owned_.get(), m, degree);
-    entries_ = owned_.get();
+    std::memset(owned_.get(), 0xFF, owned_.size() * sizeof(float));
+    pending_ = owned_.get();
 }
 
 }  // namespace lvx
