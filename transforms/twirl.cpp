@@ -89,13 +89,16 @@ private:
         // 1 x 1 frame has r2 = 0 and its one pixel is the centre.
         double* base = work_.power.get();
         double* power = base + n;
-        const double y2 = double(ay) * ay;
-        for (int32_t ax = 0; ax < n; ++ax) {
-            const double x = ax;
-            const float r = r2_ > 0 ? static_cast<float>(std::sqrt((x * x + y2) / r2_)) : 0.f;
-            base[ax] = 1.0 - r;
-            power[ax] = 1.0;
+        const double y2 = double(ay) * ay, r2 = r2_;
+        if (r2 > 0) {
+            for (int32_t ax = 0; ax < n; ++ax) {
+                const double x = ax;
+                base[ax] = 1.0 - static_cast<float>(std::sqrt((x * x + y2) / r2));
+            }
+        } else {
+            base[0] = 1.0;
         }
+        for (int32_t ax = 0; ax < n; ++ax) power[ax] = 1.0;
         for (uint32_t e = static_cast<uint32_t>(degree_); e != 0; e >>= 1) {
             if (e & 1u)
                 for (int32_t ax = 0; ax < n; ++ax) power[ax] *= base[ax];
