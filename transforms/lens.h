@@ -22,6 +22,18 @@ const float* TwirlCosTable();
 // every build (C runtimes' pow differ); NaN for a NaN y.
 double LensPower(double x, double y);
 
+// LensPower(x, y) for one y and many x.
+class LensPowerOf {
+public:
+    explicit LensPowerOf(double y);
+    double operator()(double x) const;
+
+private:
+    // y ln 2 = high + low, high with 42 significant bits so that its
+    // products with exponents are exact.
+    double y_, high_, low_;
+};
+
 // Entry 0 is 0, entry i (1..m-1) is (i / m) to the power `degree`.
 void FillPowerTable(float* table, int64_t m, double degree);
 
@@ -47,13 +59,14 @@ public:
 
 private:
     float entry(int64_t i) const {
-        return i == 0 ? 0.0f : static_cast<float>(LensPower(static_cast<double>(i) / m_, degree_));
+        return i == 0 ? 0.0f : static_cast<float>(power_(static_cast<double>(i) / m_));
     }
 
     prim::Scratch<float> owned_;
     const float* entries_ = nullptr;
     float* pending_ = nullptr;
-    double m_ = 1.0, degree_ = 0.0;
+    double m_ = 1.0;
+    LensPowerOf power_{0.0};
     bool ok_ = true;
 };
 
