@@ -96,21 +96,32 @@ private:
         if (!lens_ || memoryRow < work_.rows.lo || memoryRow >= work_.rows.hi) return;
         const int64_t dyi = memoryRow - cy_;
         const float* scale = scales(dyi);
-        const double dy = static_cast<double>(dyi);
-        const int64_t nearest = work_.columns.nearest;
-        for (int64_t col = work_.columns.lo; col < work_.columns.hi; ++col) {
-            const int64_t dxi = col - cx_;
-            const float p = scale[(dxi < 0 ? -dxi : dxi) - nearest];
-            if (p < 0.0f) {
-                xr[col] = static_cast<float>(col);
-                yr[col] = static_cast<float>(memoryRow);
-            } else {
-                xr[col] =
-                    static_cast<float>(static_cast<double>(cx_) + static_cast<double>(dxi) * p);
-                yr[col] = static_cast<float>(static_cast<double>(cy_) + dy * p);
-            }
+        const double dy = static_cast<double>(dyi), y = static_cast<double>(memoryRow);
+        const double cx = static_cast<double>(cx_), cy = static_cast<double>(cy_);
+        const LensPixels pixels{dy, y, cx, cy};
+        // Left of the centre |dx| falls, right of it |dx| grows; lens columns
+        // lie within rx of the centre, so column and offset are exact doubles.
+        const LensLines& c = work_.columns;
+        const int64_t mid = std::min(std::max(cx_, c.lo), c.hi);
+        for (int64_t col = c.lo; col < mid; ++col) {
+            const double dx = static_cast<double>(col - cx_);
+            pixels.put(scale[(cx_ - col) - c.nearest], dx, dx + cx, xr + col, yr + col);
+        }
+        for (int64_t col = mid; col < c.hi; ++col) {
+            const double dx = static_cast<double>(col - cx_);
+            pixels.put(scale[(col - cx_) - c.nearest], dx, dx + cx, xr + col, yr + col);
         }
     }
+
+    // One pixel at offset dx and column x = cx + dx of a lens row.
+    struct LensPixels {
+        double dy, y, cx, cy;
+        void put(float p, double dx, double x, float* xr, float* yr) const {
+            const bool inside = p >= 0.0f;
+            *xr = static_cast<float>(inside ? cx + dx * static_cast<double>(p) : x);
+            *yr = static_cast<float>(inside ? cy + dy * static_cast<double>(p) : y);
+        }
+    };
 
     int32_t w_;
     int64_t cx_, cy_;
