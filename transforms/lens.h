@@ -22,12 +22,25 @@ const float* TwirlCosTable();
 // every build (C runtimes' pow differ); NaN for a NaN y.
 double LensPower(double x, double y);
 
+// LensPower(x, y) for one y and many x.
+class LensPowerOf {
+public:
+    explicit LensPowerOf(double y);
+    double operator()(double x) const;
+
+private:
+    // y ln 2 = high + low, high with 42 significant bits so that its
+    // products with exponents are exact.
+    double y_, high_, low_;
+};
+
 // Entry 0 is 0, entry i (1..m-1) is (i / m) to the power `degree`.
 void FillPowerTable(float* table, int64_t m, double degree);
 
-// The entries of FillPowerTable's table of m entries: held as a table while
-// m is of the frame's order, each computed when it is asked for beyond (the
-// same bits), so that radii far past the frame cost neither memory nor time.
+// The entries of FillPowerTable's table of m entries, each worked out when it
+// is first asked for (the same bits): held in a table while m is of the
+// frame's order, computed afresh beyond, so that entries no pixel reaches
+// and radii far past the frame cost neither memory nor time.
 class PowerTable {
 public:
     PowerTable(int64_t m, double degree, int64_t framePixels);
@@ -37,13 +50,23 @@ public:
     explicit operator bool() const { return ok_; }
     float operator[](int64_t i) const {
         if (entries_) return entries_[i];
-        return i == 0 ? 0.0f : static_cast<float>(LensPower(static_cast<double>(i) / m_, degree_));
+        if (!pending_) return entry(i);
+        // Entries not worked out yet hold -NaN; a NaN degree's entries are
+        // worked out every time, with the same result.
+        const float v = pending_[i];
+        return v >= 0.0f ? v : (pending_[i] = entry(i));
     }
 
 private:
+    float entry(int64_t i) const {
+        return i == 0 ? 0.0f : static_cast<float>(power_(static_cast<double>(i) / m_));
+    }
+
     prim::Scratch<float> owned_;
     const float* entries_ = nullptr;
-    double m_ = 1.0, degree_ = 0.0;
+    float* pending_ = nullptr;
+    double m_ = 1.0;
+    LensPowerOf power_{0.0};
     bool ok_ = true;
 };
 

@@ -192,41 +192,33 @@ double Exp(double t, double tail) {
     return m * FromBits(static_cast<uint64_t>(q + 1023) << 52);
 }
 
-// x^y for one y and many x: y ln 2 = high + low, high with 42 significant
-// bits so that its products with exponents are exact.
-class Power {
-public:
-    explicit Power(double y) : y_(y) {
-        double p, pe;
-        TwoProduct(y, kLn2Hi, &p, &pe);
-        uint64_t b;
-        std::memcpy(&b, &p, sizeof b);
-        high_ = FromBits(b & ~uint64_t{0x7FF});
-        low_ = (p - high_) + (pe + y * kLn2Lo);
-    }
-
-    double operator()(double x) const {
-        // y ln x = t + tail, t exact.
-        double lnF;
-        const int e = Log(x, &lnF);
-        const double t = e * high_, tail = e * low_ + y_ * lnF;
-        const double sum = t + tail;
-        if (!(sum == sum)) return sum;
-        if (sum < -700.0) return 0.0;  // below every float
-        if (sum > 700.0) return Exp(700.0, 0.0);
-        return Exp(t, tail);
-    }
-
-private:
-    double y_, high_, low_;
-};
-
 }  // namespace
 
-double LensPower(double x, double y) { return Power(y)(x); }
+LensPowerOf::LensPowerOf(double y) : y_(y) {
+    double p, pe;
+    TwoProduct(y, kLn2Hi, &p, &pe);
+    uint64_t b;
+    std::memcpy(&b, &p, sizeof b);
+    high_ = FromBits(b & ~uint64_t{0x7FF});
+    low_ = (p - high_) + (pe + y * kLn2Lo);
+}
+
+double LensPowerOf::operator()(double x) const {
+    // y ln x = t + tail, t exact.
+    double lnF;
+    const int e = Log(x, &lnF);
+    const double t = e * high_, tail = e * low_ + y_ * lnF;
+    const double sum = t + tail;
+    if (!(sum == sum)) return sum;
+    if (sum < -700.0) return 0.0;  // below every float
+    if (sum > 700.0) return Exp(700.0, 0.0);
+    return Exp(t, tail);
+}
+
+double LensPower(double x, double y) { return LensPowerOf(y)(x); }
 
 void FillPowerTable(float* table, int64_t m, double degree) {
-    const Power power(degree);
+    const LensPowerOf power(degree);
     table[0] = 0.0f;
     const double dm = static_cast<double>(m);
     for (int64_t i = 1; i < m; ++i)
@@ -234,12 +226,12 @@ void FillPowerTable(float* table, int64_t m, double degree) {
 }
 
 PowerTable::PowerTable(int64_t m, double degree, int64_t framePixels)
-    : m_(static_cast<double>(m)), degree_(degree) {
+    : m_(static_cast<double>(m)), power_(degree) {
     if (m > 2 * framePixels + 4096) return;
     ok_ = owned_.allocate(static_cast<uint64_t>(m));
     if (!ok_) return;
-    FillPowerTable(owned_.get(), m, degree);
-    entries_ = owned_.get();
+    std::memset(owned_.get(), 0xFF, owned_.size() * sizeof(float));
+    pending_ = owned_.get();
 }
 
 }  // namespace lvx

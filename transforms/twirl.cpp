@@ -89,13 +89,16 @@ private:
         // 1 x 1 frame has r2 = 0 and its one pixel is the centre.
         double* base = work_.power.get();
         double* power = base + n;
-        const double y2 = double(ay) * ay;
-        for (int32_t ax = 0; ax < n; ++ax) {
-            const double x = ax;
-            const float r = r2_ > 0 ? static_cast<float>(std::sqrt((x * x + y2) / r2_)) : 0.f;
-            base[ax] = 1.0 - r;
-            power[ax] = 1.0;
+        const double y2 = double(ay) * ay, r2 = r2_;
+        if (r2 > 0) {
+            for (int32_t ax = 0; ax < n; ++ax) {
+                const double x = ax;
+                base[ax] = 1.0 - static_cast<float>(std::sqrt((x * x + y2) / r2));
+            }
+        } else {
+            base[0] = 1.0;
         }
+        for (int32_t ax = 0; ax < n; ++ax) power[ax] = 1.0;
         for (uint32_t e = static_cast<uint32_t>(degree_); e != 0; e >>= 1) {
             if (e & 1u)
                 for (int32_t ax = 0; ax < n; ++ax) power[ax] *= base[ax];
@@ -122,16 +125,30 @@ private:
             indexRow(ay, index);
             work_.done[ay] = 1;
         }
-        const double y = yi;
+        const double y = yi, cx = cx_, cy = cy_;
         const float* sin = tables_.sin;
         const float* cos = tables_.cos;
-        for (int32_t col = 0; col < w_; ++col) {
-            const int32_t xi = col - cx_;
-            const double x = xi;
-            const int32_t i = index[xi < 0 ? -xi : xi];
-            const double s = sin[i], c = cos[i];
-            xr[col] = static_cast<float>(x * c - y * s + cx_);
-            yr[col] = static_cast<float>(x * s + y * c + cy_);
+        // Columns cx + ax and cx - ax share the turn: their products with
+        // x = +-ax differ in sign alone, so each is formed once.
+        float* xRight = xr + cx_;
+        float* yRight = yr + cx_;
+        const int32_t right = w_ - cx_;  // columns cx .. w - 1
+        for (int32_t ax = 0; ax < right; ++ax) {
+            const int32_t i = index[ax];
+            const double s = sin[i], c = cos[i], x = ax;
+            const double xc = x * c, xs = x * s, ys = y * s, yc = y * c;
+            xRight[ax] = static_cast<float>(xc - ys + cx);
+            yRight[ax] = static_cast<float>(xs + yc + cy);
+            if (ax == 0) continue;
+            xRight[-ax] = static_cast<float>(-xc - ys + cx);
+            yRight[-ax] = static_cast<float>(-xs + yc + cy);
+        }
+        // w even: column 0 lies at cx, past the last right column.
+        if (right == cx_) {
+            const int32_t i = index[cx_];
+            const double s = sin[i], c = cos[i], x = -cx;
+            xr[0] = static_cast<float>(x * c - y * s + cx);
+            yr[0] = static_cast<float>(x * s + y * c + cy);
         }
     }
 

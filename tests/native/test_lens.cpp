@@ -246,6 +246,29 @@ TEST(Lens, PowerTable) {
     EXPECT_EQ(t[3], float(4.0 / 3.0));
 }
 
+TEST(Lens, PowerTableEntriesWorkedOutOnDemandEqualTheFilledTable) {
+    // Held (m within the frame's order) and computed (far beyond it) alike;
+    // entries asked for twice, out of order, keep their bits, a NaN degree's too.
+    constexpr int64_t m = 5003;
+    std::vector<float> filled(m);
+    for (double degree : {1.0, -0.7, 3.3, kNaN}) {
+        lvx::FillPowerTable(filled.data(), m, degree);
+        for (int64_t framePixels : {int64_t{m}, int64_t{1}}) {
+            const lvx::PowerTable table(m, degree, framePixels);
+            ASSERT_TRUE(table);
+            for (int pass = 0; pass < 2; ++pass)
+                for (int64_t k = 0; k < m; ++k) {
+                    const int64_t i = (k * 2003) % m;
+                    uint32_t want, got;
+                    const float v = table[i];
+                    std::memcpy(&want, &filled[i], 4);
+                    std::memcpy(&got, &v, 4);
+                    ASSERT_EQ(got, want) << degree << " " << i << " " << framePixels;
+                }
+        }
+    }
+}
+
 TEST(Sphere, PixelAtHalfTheRadiusShowsThePointAtAQuarter) {
     const int w = 240, h = 220;
     std::vector<float> table(10000);
