@@ -13,8 +13,6 @@
 #include <cstdlib>
 #include <memory>
 
-#include "primitives/scratch.h"
-
 namespace lvx {
 
 struct FreeDeleter {
@@ -28,20 +26,6 @@ using ByteBuffer = std::unique_ptr<uint8_t[], FreeDeleter>;
 inline ByteBuffer AllocBytes(size_t n) {
     return ByteBuffer(n ? static_cast<uint8_t*>(std::malloc(n)) : nullptr);
 }
-
-// Scratch memory of the operations comes from the scratch facility, which
-// keeps blocks between calls; these names serve the control's code.
-template <typename T>
-using ScratchArray = prim::Scratch<T>;
-
-// n elements of T, contents undefined; empty when they cannot be had or n is 0.
-template <typename T>
-ScratchArray<T> AllocArray(size_t n) {
-    return ScratchArray<T>(n);
-}
-
-// An aligned four-byte scratch image of the primitives layer.
-using ScratchImage = prim::ScratchImage;
 
 // A SAFEARRAY destroyed with the owner unless released.
 class SafeArrayOwner {

@@ -18,17 +18,6 @@ ShiftPlan PlanShift(double completeness, int32_t x, int32_t y, int32_t width, in
     return ShiftPlan{ShiftPlan::Move, dx, dy};
 }
 
-void PlaceShifted(const uint8_t* snapshot, uint8_t* pixels, int32_t width, int32_t height,
-                  int32_t dx, int32_t dy) {
-    const int stride = 4 * width;
-    const auto at = [stride](auto* base, int32_t x, int32_t r) {
-        return prim::rowAt(base, stride, r) + 4 * int64_t{x};
-    };
-    const prim::Size region{width - (dx < 0 ? -dx : dx), height - (dy < 0 ? -dy : dy)};
-    prim::copyAC4(at(snapshot, dx < 0 ? -dx : 0, dy < 0 ? -dy : 0), stride,
-                  at(pixels, dx > 0 ? dx : 0, dy > 0 ? dy : 0), stride, region);
-}
-
 void ShiftInPlace(uint8_t* pixels, int32_t width, int32_t height, int32_t dx, int32_t dy,
                   const uint8_t back[3]) {
     const int stride = 4 * width;

@@ -16,16 +16,10 @@ struct ShiftPlan {
 // (decided on the reals, so no product needs to fit an integer), else Move.
 ShiftPlan PlanShift(double completeness, int32_t x, int32_t y, int32_t width, int32_t height);
 
-// Copies bytes 0..2 of snapshot pixel (x, r) onto frame pixel (x + dx, r + dy)
-// wherever both lie inside the w x h frame; byte 3 of the frame stays.
-// |dx| < w and |dy| < h.
-void PlaceShifted(const uint8_t* snapshot, uint8_t* pixels, int32_t width, int32_t height,
-                  int32_t dx, int32_t dy);
-
 // In one pass over the frame: bytes 0..2 of pixel (x, r) move to (x + dx,
 // r + dy) wherever that lies inside the w x h frame, and the pixels that no
-// moved pixel reaches take back[0..2]; byte 3 of every pixel stays. The same
-// bytes as a snapshot, a fill and PlaceShifted. |dx| < w and |dy| < h.
+// moved pixel reaches take back[0..2]; byte 3 of every pixel stays: the same
+// bytes as a snapshot, a fill and a copy of the overlap. |dx| < w, |dy| < h.
 void ShiftInPlace(uint8_t* pixels, int32_t width, int32_t height, int32_t dx, int32_t dy,
                   const uint8_t back[3]);
 

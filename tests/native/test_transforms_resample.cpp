@@ -164,24 +164,6 @@ TEST(Shift, OffsetsFromCompleteness) {
     }
 }
 
-TEST(Shift, MovesColourBytesAndLeavesTheMarginsAndAlpha) {
-    const int w = 37, h = 21;
-    const Image snapshot = frame(w, h, 9);
-    for (auto [dx, dy] : {std::pair{3, 0}, {0, -2}, {-5, 4}, {w - 1, h - 1}, {1 - w, 0}}) {
-        SCOPED_TRACE(std::to_string(dx) + ", " + std::to_string(dy));
-        Image f = frame(w, h, 10);
-        Image want = f;
-        for (int r = 0; r < h; ++r)
-            for (int x = 0; x < w; ++x) {
-                const int sx = x - dx, sr = r - dy;
-                if (sx >= 0 && sx < w && sr >= 0 && sr < h)
-                    std::copy(snapshot.at(sx, sr), snapshot.at(sx, sr) + 3, want.at(x, r));
-            }
-        lvx::PlaceShifted(snapshot.data(), f.data(), w, h, dx, dy);
-        EXPECT_TRUE(ref::sameBytes(f, want));
-    }
-}
-
 // --- Resample.
 
 TEST(Resample, TilingLayouts) {

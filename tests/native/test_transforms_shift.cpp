@@ -3,9 +3,9 @@
 // block that carries a move within a row.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
-#include "primitives/copy.h"
 #include "reference.h"
 #include "transforms/shift.h"
 
@@ -31,8 +31,13 @@ TEST(ShiftInPlace, MatchesSnapshotFillAndCopy) {
                          std::to_string(dx) + ", " + std::to_string(dy));
             ref::onEveryPath([&] {
                 ref::Image want = original;
-                prim::fillAC4(back, want.data(), want.step, prim::Size{w, h});
-                lvx::PlaceShifted(original.data(), want.data(), w, h, dx, dy);
+                for (int r = 0; r < h; ++r)
+                    for (int x = 0; x < w; ++x) {
+                        const int sx = x - dx, sr = r - dy;
+                        const bool inside = sx >= 0 && sx < w && sr >= 0 && sr < h;
+                        std::copy(inside ? original.at(sx, sr) : back,
+                                  (inside ? original.at(sx, sr) : back) + 3, want.at(x, r));
+                    }
                 ref::Image f = original;
                 lvx::ShiftInPlace(f.data(), w, h, dx, dy, back);
                 ASSERT_TRUE(ref::sameBytes(f, want));
