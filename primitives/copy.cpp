@@ -94,48 +94,45 @@ Status checkBordered(const uint8_t* src, int srcStep, Size srcRoi, const uint8_t
     return StatusOk;
 }
 
-}  // namespace
-
 // The destination rows that hold source rows are written first, each in one
-// pass (left border, interior, right border); every row above and below then
-// repeats the finished first or last of them.
-Status copyReplicateBorderAC4(const uint8_t* src, int srcStep, Size srcRoi, uint8_t* dst,
-                              int dstStep, Size dstRoi, int top, int left) {
+// pass (left border, interior, right border) by `borderRow`; every row above
+// and below then repeats the finished first or last of them through
+// `copyRow`. The edge values are read before their row is written.
+template <typename BorderRow, typename CopyRow>
+Status replicateBorder(const uint8_t* src, int srcStep, Size srcRoi, uint8_t* dst, int dstStep,
+                       Size dstRoi, int top, int left, BorderRow borderRow, CopyRow copyRow) {
     if (Status s = checkBordered(src, srcStep, srcRoi, dst, dstStep, dstRoi, top, left, 4)) return s;
-    const CopyKernels& k = kernels().copy;
     const int32_t right = dstRoi.width - srcRoi.width - left;
     const ptrdiff_t lastPixel = static_cast<ptrdiff_t>(srcRoi.width - 1) * 4;
     for (int32_t y = 0; y < srcRoi.height; ++y) {
         const uint8_t* s = rowAt(src, srcStep, y);
-        k.borderRowAC4(s, rowAt(dst, dstStep, top + y), srcRoi.width, left, right, s, s + lastPixel);
+        borderRow(s, rowAt(dst, dstStep, top + y), srcRoi.width, left, right, s, s + lastPixel);
     }
     const uint8_t* first = rowAt(dst, dstStep, top);
     const uint8_t* last = rowAt(dst, dstStep, top + srcRoi.height - 1);
-    for (int32_t y = 0; y < top; ++y) k.copyRowAC4(first, rowAt(dst, dstStep, y), dstRoi.width);
+    for (int32_t y = 0; y < top; ++y) copyRow(first, rowAt(dst, dstStep, y), dstRoi.width);
     for (int32_t y = top + srcRoi.height; y < dstRoi.height; ++y)
-        k.copyRowAC4(last, rowAt(dst, dstStep, y), dstRoi.width);
+        copyRow(last, rowAt(dst, dstStep, y), dstRoi.width);
     return StatusOk;
 }
 
-// As above with all four bytes; the edge values are read before their row
-// is written.
+}  // namespace
+
+Status copyReplicateBorderAC4(const uint8_t* src, int srcStep, Size srcRoi, uint8_t* dst,
+                              int dstStep, Size dstRoi, int top, int left) {
+    const CopyKernels& k = kernels().copy;
+    return replicateBorder(src, srcStep, srcRoi, dst, dstStep, dstRoi, top, left, k.borderRowAC4,
+                           k.copyRowAC4);
+}
+
+// As above with all four bytes.
 Status copyReplicateBorderC4(const uint8_t* src, int srcStep, Size srcRoi, uint8_t* dst,
                              int dstStep, Size dstRoi, int top, int left) {
-    if (Status s = checkBordered(src, srcStep, srcRoi, dst, dstStep, dstRoi, top, left, 4)) return s;
-    const CopyKernels& k = kernels().copy;
-    const int32_t right = dstRoi.width - srcRoi.width - left;
-    const ptrdiff_t lastPixel = static_cast<ptrdiff_t>(srcRoi.width - 1) * 4;
-    for (int32_t y = 0; y < srcRoi.height; ++y) {
-        const uint8_t* s = rowAt(src, srcStep, y);
-        k.borderRowC4(s, rowAt(dst, dstStep, top + y), srcRoi.width, left, right, s, s + lastPixel);
-    }
-    const size_t rowBytes = static_cast<size_t>(dstRoi.width) * 4;
-    const uint8_t* first = rowAt(dst, dstStep, top);
-    const uint8_t* last = rowAt(dst, dstStep, top + srcRoi.height - 1);
-    for (int32_t y = 0; y < top; ++y) std::memcpy(rowAt(dst, dstStep, y), first, rowBytes);
-    for (int32_t y = top + srcRoi.height; y < dstRoi.height; ++y)
-        std::memcpy(rowAt(dst, dstStep, y), last, rowBytes);
-    return StatusOk;
+    return replicateBorder(src, srcStep, srcRoi, dst, dstStep, dstRoi, top, left,
+                           kernels().copy.borderRowC4,
+                           [](const uint8_t* from, uint8_t* to, int32_t width) {
+                               std::memcpy(to, from, static_cast<size_t>(width) * 4);
+                           });
 }
 
 // As above. A source that is the interior of the destination itself (same
