@@ -191,6 +191,10 @@ private:
     void ReleaseFrameResources();
     // Takes a validated frame: its pixels at `pixels`, width and height.
     void BindFrame(uint8_t* pixels, int32_t width, int32_t height);
+    // TransformPerspective (perspective) and TransformSkew (affine): the
+    // picture warped into its quadrangle over BackColor.
+    HRESULT WarpIntoQuadrangle(double Completeness, VARIANT_BOOL Vertical, double Angle,
+                               bool perspective);
 
     // Fields in the order of the control's data model.
     ULONG RefCount;
