@@ -24,12 +24,28 @@ using Wide = uint64_t;
 
 inline const uint8_t* rowOf(const uint8_t* p, int step, int64_t r) { return p + r * step; }
 
+// t / area for a quotient of 0..255: a product with the reciprocal, then a
+// step up or down where the rounding of the double missed.
+inline uint64_t quotient(uint64_t t, uint64_t area, double inverse) {
+    uint64_t q = static_cast<uint64_t>(static_cast<double>(t) * inverse);
+    if (q > 255) q = 255;
+    if (q * area > t)
+        --q;
+    else if (t - q * area >= area)
+        ++q;
+    return q;
+}
+#if defined(__SIZEOF_INT128__)
+inline Wide quotient(Wide t, Wide area, double) { return t / area; }
+#endif
+
 // The whole filter with window sums of type Acc (column sums always fit 64 bits).
 template <typename Acc>
 void boxReplicate(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, int64_t w, int64_t h,
                   int64_t n, uint64_t* columns, Acc* prefix) {
     const Acc area = static_cast<Acc>(2 * n + 1) * static_cast<Acc>(2 * n + 1);
     const Acc half = area / 2;
+    const double inverse = 1.0 / static_cast<double>(area);
     const int64_t channels = 3 * w;
 
     // Column sums for row 0: the window rows -n..n, rows above 0 being row 0.
@@ -73,7 +89,7 @@ void boxReplicate(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, in
             for (int c = 0; c < 3; ++c) {
                 const Acc sum = prefix[3 * (hi + 1) + c] - prefix[3 * lo + c] +
                                 left * columns[c] + right * columns[3 * (w - 1) + c];
-                d[4 * x + c] = static_cast<uint8_t>((sum + half) / area);
+                d[4 * x + c] = static_cast<uint8_t>(quotient(sum + half, area, inverse));
             }
         }
     }
