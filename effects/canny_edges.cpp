@@ -4,10 +4,10 @@
 
 #include "core/numeric.h"
 #include "effects/edge_map.h"
-#include "effects/filter_template.h"
 #include "primitives/canny.h"
 #include "primitives/copy.h"
 #include "primitives/deriv.h"
+#include "primitives/scratch.h"
 
 namespace lvx {
 
@@ -30,9 +30,9 @@ int ApplyCanny(uint8_t* pixels, int32_t w, int32_t h, double c, double lowThresh
     if (!(c >= CompletenessEpsilon)) return 0;
     if (pixels == nullptr || w < 1 || h < 1) return 0;
     const uint64_t n = static_cast<uint64_t>(w) * static_cast<uint64_t>(h);
-    auto plane = AllocFilterScratch(n);
-    auto dxBytes = AllocFilterScratch(2 * n);
-    auto dyBytes = AllocFilterScratch(2 * n);
+    prim::Scratch<uint8_t> plane(n);
+    prim::Scratch<uint8_t> dxBytes(2 * n);
+    prim::Scratch<uint8_t> dyBytes(2 * n);
     if (!plane || !dxBytes || !dyBytes) return 0;
     auto* dx = reinterpret_cast<int16_t*>(dxBytes.get());
     auto* dy = reinterpret_cast<int16_t*>(dyBytes.get());
@@ -43,7 +43,7 @@ int ApplyCanny(uint8_t* pixels, int32_t w, int32_t h, double c, double lowThresh
     {
         size_t workBytes = 0;
         if (prim::cannyBufferSize(roi, &workBytes) != prim::StatusOk) return 0;
-        auto work = AllocFilterScratch(workBytes);
+        prim::Scratch<uint8_t> work(workBytes);
         if (!work) return 0;
         // Refused thresholds write nothing: the plane keeps the blue bytes.
         prim::cannyEdges16s8uC1(dx, 2 * w, dy, 2 * w, plane.get(), w, roi, ToSingle(lowThresh),

@@ -1,10 +1,10 @@
 #include "effects/edge_map.h"
 
 #include "core/numeric.h"
-#include "effects/filter_template.h"
 #include "primitives/blend.h"
 #include "primitives/copy.h"
 #include "primitives/deriv.h"
+#include "primitives/scratch.h"
 
 namespace lvx {
 
@@ -16,7 +16,7 @@ bool PutEdgePlane(const uint8_t* edges, int edgesStep, uint8_t* pixels, int32_t 
         for (int k = 0; k < 3; ++k) prim::copyC1C4(edges, edgesStep, pixels + k, frameStep, roi);
         return true;
     }
-    auto spread = AllocFilterScratch(uint64_t{4} * static_cast<uint64_t>(w) * static_cast<uint64_t>(h));
+    prim::Scratch<uint8_t> spread(uint64_t{4} * static_cast<uint64_t>(w) * static_cast<uint64_t>(h));
     if (!spread) return false;
     for (int k = 0; k < 3; ++k) prim::copyC1C4(edges, edgesStep, spread.get() + k, frameStep, roi);
     if (weight == EdgeBlendWeight::OnFrame) {
@@ -42,7 +42,7 @@ int RunEdgeMap(uint8_t* pixels, int32_t w, int32_t h, double c, FixedKernel kern
     const int32_t b = prim::fixedKernelRadius(kernel);
     const int64_t pw = int64_t{w} + 2 * b, ph = int64_t{h} + 2 * b;
     if (pw > INT32_MAX / 2 || ph > INT32_MAX) return 0;
-    auto plane = AllocFilterScratch(static_cast<uint64_t>(pw) * static_cast<uint64_t>(ph));
+    prim::Scratch<uint8_t> plane(static_cast<uint64_t>(pw) * static_cast<uint64_t>(ph));
     if (!plane) return 0;
     const prim::Size roi{w, h};
     const int planeStep = static_cast<int>(pw);
@@ -51,7 +51,7 @@ int RunEdgeMap(uint8_t* pixels, int32_t w, int32_t h, double c, FixedKernel kern
     prim::copyReplicateBorderC1(inner, planeStep, roi, plane.get(), planeStep,
                                 prim::Size{static_cast<int32_t>(pw), static_cast<int32_t>(ph)}, b, b);
     {
-        auto deriv = AllocFilterScratch(uint64_t{2} * static_cast<uint64_t>(w) * static_cast<uint64_t>(h));
+        prim::Scratch<uint8_t> deriv(uint64_t{2} * static_cast<uint64_t>(w) * static_cast<uint64_t>(h));
         if (!deriv) return 0;
         auto* d = reinterpret_cast<int16_t*>(deriv.get());
         prim::filterFixed8u16sC1(inner, planeStep, d, 2 * w, roi, kernel);

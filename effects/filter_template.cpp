@@ -4,6 +4,7 @@
 #include "primitives/blend.h"
 #include "primitives/copy.h"
 #include "primitives/filter.h"
+#include "primitives/scratch.h"
 
 namespace lvx {
 
@@ -14,7 +15,7 @@ int RunFilterTemplate(uint8_t* pixels, int32_t w, int32_t h, double c, const Fil
     const int64_t b = choice.border;
     const int64_t bw = w + 2 * b, bh = h + 2 * b;
     if (bw > INT32_MAX / 4 || bh > INT32_MAX) return 0;
-    auto bordered = AllocFilterScratch(static_cast<uint64_t>(4 * bw) * static_cast<uint64_t>(bh));
+    prim::Scratch<uint8_t> bordered(static_cast<uint64_t>(4 * bw) * static_cast<uint64_t>(bh));
     if (!bordered) return 0;
 
     const int frameStep = 4 * w, borderedStep = static_cast<int>(4 * bw);

@@ -6,12 +6,8 @@
 #include <cstdint>
 
 #include "primitives/filter_fixed.h"
-#include "primitives/scratch.h"
 
 namespace lvx {
-
-// n bytes of scratch memory, contents undefined; empty when they cannot be had.
-inline prim::Scratch<uint8_t> AllocFilterScratch(uint64_t n) { return prim::Scratch<uint8_t>(n); }
 
 // What a filter runs over the bordered copy: a fixed kernel, or the box mean
 // of the (2 border + 1)-square centred on each pixel.
