@@ -102,9 +102,8 @@ bool ConvertArgument(VARTYPE type, USHORT flags, VARIANT* arg, VARIANT* value, V
 
 HRESULT DispatchGetTypeInfoCount(UINT* count) {
     if (count == nullptr) return E_POINTER;
-    ITypeInfo* info = nullptr;
-    *count = SUCCEEDED(DispatchGetTypeInfo(0, 0, &info)) ? 1 : 0;
-    if (info) info->Release();
+    ComPtr<ITypeInfo> info;
+    *count = SUCCEEDED(DispatchGetTypeInfo(0, 0, info.out())) ? 1 : 0;
     return S_OK;
 }
 
@@ -115,11 +114,10 @@ HRESULT DispatchGetTypeInfo(UINT index, LCID, ITypeInfo** info) {
     wchar_t path[MAX_PATH];
     const DWORD length = GetModuleFileNameW(ThisModule(), path, MAX_PATH);
     if (length == 0 || length >= MAX_PATH) return TYPE_E_CANTLOADLIBRARY;
-    ITypeLib* library = nullptr;
-    HRESULT hr = LoadTypeLib(path, &library);
+    ComPtr<ITypeLib> library;
+    HRESULT hr = LoadTypeLib(path, library.out());
     if (FAILED(hr)) return hr;
     hr = library->GetTypeInfoOfGuid(IID_ILumivex, info);
-    library->Release();
     if (FAILED(hr)) *info = nullptr;
     return hr;
 }
